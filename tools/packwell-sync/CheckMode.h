@@ -1,11 +1,26 @@
 #pragma once
 // --check-only: the compatibility check with the status log printed as it grows.
+#include <optional>
 #include <ostream>
+#include <string>
 
+#include "core/GameFolder.h"
+#include "core/StatusLog.h"
+#include "core/SyncLists.h"
 #include "tools/packwell-sync/ExitStatus.h"
 #include "tools/packwell-sync/Options.h"
 
 namespace packwell::cli {
+
+// What a check found, for the synchronisation that follows it.
+struct CheckedFolder {
+    FolderCheck folder;  // the window's validation: ModsDir and VersionModsDir
+    std::string baseUrl;
+    SyncLists lists;
+};
+
+// The check, writing to `log`; nothing when it could not run (the reason in plain words on `err`).
+std::optional<CheckedFolder> CheckFolder(const Options& options, StatusLog& log, std::ostream& err);
 
 // Log lines go to `out`, errors in plain words to `err`.
 ExitStatus RunCheckOnly(const Options& options, std::ostream& out, std::ostream& err);
