@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and their tests (build-win/) and runs the tests under Wine.
+# Run scripts/install-deps.sh first (scripts/test.sh does).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${PACKWELL_JOBS:-2}
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPACKWELL_BASE_URL=http://127.0.0.1:9 >/dev/null
+# The build's Wine server (started by test discovery) ends with this script.
+trap 'WINEPREFIX="$PWD/build-win/wineprefix" wineserver -k 2>/dev/null || true' EXIT
+cmake --build build-win -j"$jobs"
+scripts/offline.sh ctest --test-dir build-win --no-tests=error --output-on-failure -j"$jobs"
