@@ -9,5 +9,8 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cm
 # The build's Wine server (started by test discovery) ends with this script.
 trap 'WINEPREFIX="$PWD/build-win/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 cmake --build build-win -j"$jobs"
+# Wine now and then stalls a program for a minute or more, at times after its test has passed
+# (seen once each on the process look-up and manifest memory tests, in different runs): a test that
+# fails is run once more, and fails the leg only when it fails again.
 scripts/offline.sh ctest --test-dir build-win --no-tests=error --output-on-failure -j"$jobs" \
-  --timeout 120
+  --timeout 120 --repeat until-pass:2
