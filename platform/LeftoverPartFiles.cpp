@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "platform/AbandonedPartFile.h"
+#include "platform/FileCallPath.h"
+#include "platform/FolderEntries.h"
 #include "platform/PartFile.h"
 #include "platform/ResumeRecord.h"
 
@@ -34,24 +36,23 @@ bool Stale(const fs::path& path) {
 
 std::size_t RemoveLeftoverPartFiles(const std::filesystem::path& folder) {
     std::size_t removed = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsPartFileName(AsciiName(it->path())) && detail::RemoveIfAbandoned(it->path())) ++removed;
+    for (const fs::path& entry : FolderEntries(folder)) {
+        if (IsPartFileName(AsciiName(entry)) && detail::RemoveIfAbandoned(entry)) ++removed;
     }
     return removed;
 }
 
-std::size_t RemoveUnwantedKeptPartFiles(const fs::path& folder, const std::vector<std::string>& wanted) {
+std::size_t RemoveUnwantedKeptPartFiles(const fs::path& given, const std::vector<std::string>& wanted) {
+    const fs::path folder = FileCallPath(given);  // as the entries come
     std::set<std::string> wantedParts;
     for (const std::string& name : wanted) wantedParts.insert(KeptPartFileName(name));
     std::vector<fs::path> records;
     std::size_t removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = AsciiName(it->path());
-        if (IsResumeRecordName(name)) records.push_back(it->path());
-        if (!IsKeptPartFileName(name) || (wantedParts.contains(name) && !Stale(it->path()))) continue;
-        if (detail::RemoveIfAbandoned(it->path())) ++removed;
+    for (const fs::path& entry : FolderEntries(folder)) {
+        const std::string name = AsciiName(entry);
+        if (IsResumeRecordName(name)) records.push_back(entry);
+        if (!IsKeptPartFileName(name) || (wantedParts.contains(name) && !Stale(entry))) continue;
+        if (detail::RemoveIfAbandoned(entry)) ++removed;
     }
     // After the part files: a record goes once its part file is gone (a download that starts
     // meanwhile opens the part file first, and writes a record only after that).

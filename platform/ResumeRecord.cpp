@@ -7,6 +7,7 @@
 
 #include "core/Utf8Path.h"
 #include "platform/PartFile.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,7 @@ namespace platform {
 namespace {
 
 fs::path RecordPath(const fs::path& target) {
-    return target.parent_path() / packwell::PathFromUtf8(ResumeRecordName(packwell::Utf8FromPath(target.filename())));
+    return FileCallPath(target.parent_path() / packwell::PathFromUtf8(ResumeRecordName(packwell::Utf8FromPath(target.filename()))));
 }
 
 // Target name, validator and length, one a line, then their checksum: a record for another

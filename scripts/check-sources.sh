@@ -3,15 +3,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
+
+# refuse WORD WHY PATHSPEC...: names each line that uses WORD in the files given, a comment's
+# mention aside (the word after // is no use).
+refuse() {
+  local word=$1 why=$2
+  shift 2
+  local hits
+  hits=$(git grep -nwE "$word" -- "$@" | grep -vE "^[^:]+:[0-9]+:[^\"]*//.*$word" || true)
+  if [[ -n $hits ]]; then
+    echo "$word $why:" >&2
+    echo "$hits" >&2
+    status=1
+  fi
+}
+
 # The static mingw runtime frees a thread's storage before it runs its thread_local destructors,
 # so such an object crashes the Windows program when its thread ends. Code built for Windows
 # (all but the posix/ folders) declares no thread_local at all: a buffer belongs to its worker
 # or its call.
-# (A comment may name it: the word after // is no declaration.)
-hits=$(git grep -nwE 'thread_local' -- '*.cpp' '*.h' '*.hpp' ':!*/posix/*' | grep -vE '^[^:]+:[0-9]+:[^"]*//.*thread_local' || true)
-if [[ -n $hits ]]; then
-  echo "thread_local in code built for Windows (own the object per worker or per call):" >&2
-  echo "$hits" >&2
-  status=1
-fi
+refuse thread_local 'in code built for Windows (own the object per worker or per call)' \
+  '*.cpp' '*.h' '*.hpp' ':!*/posix/*'
+
+# Windows' standard library lists the current folder when given a folder in the extended-length
+# form, which a game folder deeper than MAX_PATH needs: the player's programs list folders through
+# platform::FolderEntries. (The server's pack tool takes its folder as the admin names it.)
+refuse directory_iterator "in the player's programs (list through platform::FolderEntries)" \
+  '*.cpp' '*.h' ':!*/posix/*' ':!tests/*' ':!bench/*' ':!tools/packwell-pack/*'
+
 exit $status

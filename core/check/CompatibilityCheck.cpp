@@ -15,6 +15,7 @@
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartFile.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ namespace {
 
 bool IsFile(const fs::path& p) {
     std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    return fs::is_regular_file(platform::FileCallPath(p), ec);
 }
 
 enum class Found { Missing, Present, EarlierModsFile, Held };
@@ -70,7 +71,7 @@ public:
             case FutureDownloads::SavedFile::ErrorPage: break;
         }
         std::error_code ec;
-        const bool removed = fs::remove(local, ec);
+        const bool removed = fs::remove(platform::FileCallPath(local), ec);
         log_.Console(false, check_texts::kDamaged + entry.name);
         if (removed || !IsFile(local)) return Found::Missing;
         // Still there: another program holds it (the game, on Windows), and no download may
@@ -134,7 +135,7 @@ private:
 // Replaces the manifest file with a fresh copy; the detail says why not.
 FutureDownloads::DownloadResult RefreshManifest(StatusLog& log, const CheckRequest& request) {
     std::error_code ec;
-    if (IsFile(request.manifestPath) && fs::remove(request.manifestPath, ec))
+    if (IsFile(request.manifestPath) && fs::remove(platform::FileCallPath(request.manifestPath), ec))
         log.Console(check_texts::kManifestCleared);
     return FetchManifest(request.baseUrl, request.manifestPath, request.cancel);
 }
@@ -179,7 +180,7 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
     const Manifest manifest = ReadManifest(IniFile(request.manifestPath).Load());
 
     std::error_code ec;
-    fs::create_directories(request.versionModsDir, ec);  // failing leaves every file missing
+    fs::create_directories(platform::FileCallPath(request.versionModsDir), ec);  // failing leaves every file missing
     RemoveUnwantedKeptParts(request, manifest);
 
     SyncLists found;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -33,9 +34,9 @@ bool Number(std::string_view text, std::int64_t& value) {
 
 std::string ReadSmallFile(const fs::path& file) {
     std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
+    const std::uintmax_t size = fs::file_size(platform::FileCallPath(file), ec);
     if (ec || size > kMaxCacheBytes) return {};
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(platform::FileCallPath(file), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return in ? text.str() : std::string();

@@ -7,6 +7,7 @@
 #include "core/manifest/ModFileName.h"
 #include "core/Utf8Path.h"
 #include "core/cleanup/WhiteList.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ WhiteList ReadWhiteList(const IniFile& settingsIni) {
 // Only a bare name inside the folder is ever removed, and only a file.
 bool DeleteModFile(const fs::path& versionModsDir, const std::string& name) {
     if (name.empty() || !IsBareFileName(name)) return false;
-    const fs::path file = versionModsDir / PathFromUtf8(name);
+    const fs::path file = platform::FileCallPath(versionModsDir / PathFromUtf8(name));
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(file, ec))) return false;
     return fs::remove(file, ec);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "net/FutureDownloads/FutureDownloads.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ private:
 // Runs on the download's thread.
 FetchAndOpenOutcome Fetch(const FetchAndOpenRequest& request, const std::atomic<bool>& stop) {
     std::error_code ec;
-    fs::remove(request.file, ec);  // a copy still running stays, and the download then refuses it
+    fs::remove(platform::FileCallPath(request.file), ec);  // a copy still running stays, and the download then refuses it
     try {
         const auto fetched = FutureDownloads::Download(request.url, request.file, {.bar = request.bar, .cancel = &stop});
         if (fetched.error == FutureDownloads::DownloadError::Cancelled) return {FetchAndOpenResult::Stopped, {}};
@@ -67,7 +68,7 @@ FetchStart FetchAndOpen::Start(FetchAndOpenRequest request, Ended ended) {
 void FetchAndOpen::Finish(const FetchAndOpenRequest& request, const FetchAndOpenOutcome& outcome, const Ended& ended) {
     std::error_code ec;
     // Asking the desktop to open a file that is not there would only show its own error box.
-    if (outcome.result != FetchAndOpenResult::Stopped && fs::is_regular_file(request.file, ec)) {
+    if (outcome.result != FetchAndOpenResult::Stopped && fs::is_regular_file(platform::FileCallPath(request.file), ec)) {
         try {
             opener_(request.file, request.workingDir);
         } catch (const std::exception&) {

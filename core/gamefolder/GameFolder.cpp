@@ -4,6 +4,7 @@
 
 #include "core/settings/SharedValues.h"
 #include "core/Utf8Path.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,7 @@ namespace {
 
 bool IsFolder(const fs::path& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(platform::FileCallPath(path), ec);
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

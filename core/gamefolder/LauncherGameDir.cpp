@@ -7,6 +7,7 @@
 #include "core/gamefolder/PropertiesValue.h"
 #include "core/settings/SharedValues.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::optional<std::string_view> GameDirValueOf(std::string_view line) {
 }
 
 std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::FileCallPath(path), std::ios::binary);
     if (!in) throw fs::filesystem_error("cannot open", path, std::make_error_code(std::errc::io_error));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw fs::filesystem_error("cannot read", path, std::make_error_code(std::errc::io_error));
@@ -50,7 +51,7 @@ public:
     explicit CopyRemover(const fs::path& path) : path_(path) {}
     ~CopyRemover() {
         std::error_code ignored;
-        fs::remove(path_, ignored);
+        fs::remove(platform::FileCallPath(path_), ignored);
     }
     CopyRemover(const CopyRemover&) = delete;
     CopyRemover& operator=(const CopyRemover&) = delete;
@@ -91,8 +92,8 @@ std::optional<std::string> LauncherGameDirFromText(std::string_view text) {
 
 bool FindLauncherGameDir(LauncherInfo& launcher, const LauncherFiles& files) {
     std::error_code ec;
-    if (!fs::is_regular_file(files.Settings, ec)) return false;
-    fs::create_directories(files.Copy.parent_path(), ec);
+    if (!fs::is_regular_file(platform::FileCallPath(files.Settings), ec)) return false;
+    fs::create_directories(platform::FileCallPath(files.Copy.parent_path()), ec);
     CopyRemover remover(files.Copy);
     CopyOver(files.Settings, files.Copy);
     if (auto dir = LauncherGameDirFromText(ReadWholeFile(files.Copy))) launcher.GameDir = std::move(*dir);

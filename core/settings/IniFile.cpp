@@ -11,6 +11,7 @@
 #include "core/settings/IniEncoding.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniText.h"
+#include "platform/FileCallPath.h"
 
 namespace packwell {
 namespace {
@@ -19,10 +20,10 @@ namespace {
 // (a folder or a pipe counts as unreadable: the read would fail or never end).
 std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const std::filesystem::file_status status = std::filesystem::status(platform::FileCallPath(path), ec);
     if (status.type() == std::filesystem::file_type::not_found) return std::string();
     if (ec || status.type() != std::filesystem::file_type::regular) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);  // a wide name on Windows
+    std::ifstream in(platform::FileCallPath(path), std::ios::binary);  // a wide name on Windows
     if (!in) return std::nullopt;
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return std::nullopt;

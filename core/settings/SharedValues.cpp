@@ -3,6 +3,7 @@
 #include "Addons/Custom/AllInOne/AllInOne.h"
 #include "core/Utf8Path.h"
 #include "platform/Environment.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ fs::path AppDataDir() {
 
 void EnsureAppDataDir() {
     std::error_code ignored;
-    fs::create_directories(AppDataDir(), ignored);
+    fs::create_directories(platform::FileCallPath(AppDataDir()), ignored);
 }
 
 fs::path SettingsIniPath() { return AppDataDir() / "Settings.ini"; }

@@ -8,6 +8,7 @@
 #include "core/manifest/ModFileName.h"
 #include "core/sync/RunTexts.h"
 #include "net/FutureDownloads/FutureDownloads.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ std::int64_t SizeInPlace(const fs::path& file) { return AllInOne::LocalFileSize(
 
 bool IsFile(const fs::path& p) {
     std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    return fs::is_regular_file(platform::FileCallPath(p), ec);
 }
 
 // What giving a fetched file its name came to, as the step's result.

@@ -8,6 +8,7 @@
 #include "core/Utf8Path.h"
 #include "core/update/NewProgram.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,11 @@ bool FolderTakesNewFiles(const fs::path& folder) {
     const fs::path probe = folder / PathFromUtf8(".packwell-" + NewProgramTempName() + ".probe");
     bool made = false;
     {
-        std::ofstream file(probe, std::ios::binary);
+        std::ofstream file(platform::FileCallPath(probe), std::ios::binary);
         made = file.good() && (file << "probe").good();
     }
     std::error_code ec;
-    const bool removed = fs::remove(probe, ec);
+    const bool removed = fs::remove(platform::FileCallPath(probe), ec);
     return made && removed;
 }
 
@@ -43,7 +44,7 @@ ExchangeBlock ExchangeBlockFor(const fs::path& self, const std::string& newName)
 BlockedUpdateNote::BlockedUpdateNote(fs::path appDataDir) : file_(std::move(appDataDir) / "UpdateBlocked.txt") {}
 
 bool BlockedUpdateNote::Told(const std::string& version, ExchangeBlock block, const fs::path& self) const {
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(platform::FileCallPath(file_), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return in.good() && text.str() == NoteText(version, block, self);
@@ -59,7 +60,7 @@ void BlockedUpdateNote::Remember(const std::string& version, ExchangeBlock block
 
 void BlockedUpdateNote::Forget() const {
     std::error_code ec;
-    fs::remove(file_, ec);
+    fs::remove(platform::FileCallPath(file_), ec);
 }
 
 }  // namespace packwell

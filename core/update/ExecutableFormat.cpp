@@ -8,6 +8,7 @@
 #else
 #include "core/update/ElfExecutable.h"
 #endif
+#include "platform/FileCallPath.h"
 
 namespace packwell {
 
@@ -22,8 +23,8 @@ const ExecutableFormat& ThisBuildsExecutableFormat() {
 
 ImageFault InspectExecutable(const std::filesystem::path& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
+    const auto size = std::filesystem::file_size(platform::FileCallPath(path), ec);
+    std::ifstream in(platform::FileCallPath(path), std::ios::binary);
     if (ec || !in) return ImageFault::OtherFormat;
     return ThisBuildsExecutableFormat().Inspect(ImageFile(in, size));
 }

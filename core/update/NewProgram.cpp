@@ -4,6 +4,7 @@
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
 #include "core/update/ExecutableFormat.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +42,8 @@ bool IsSafeVersionText(std::string_view version) {
 
 NewProgramVerdict CheckNewProgram(const fs::path& file, std::int64_t announcedLength) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return NewProgramVerdict::Missing;
-    const auto size = fs::file_size(file, ec);
+    if (!fs::is_regular_file(platform::FileCallPath(file), ec)) return NewProgramVerdict::Missing;
+    const auto size = fs::file_size(platform::FileCallPath(file), ec);
     if (ec) return NewProgramVerdict::Missing;
     if (size == 0) return NewProgramVerdict::Empty;
     if (announcedLength >= 0 && static_cast<std::int64_t>(size) != announcedLength) return NewProgramVerdict::WrongLength;

@@ -11,6 +11,7 @@
 #include "core/update/NewProgram.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/Processes.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,7 @@ namespace {
 std::string AnnouncedVersion(const UpdateEnvironment& env) {
     const fs::path manifest = env.appDataDir / "Update.ini";
     std::error_code ec;
-    fs::remove(manifest, ec);
+    fs::remove(platform::FileCallPath(manifest), ec);
     FetchManifest(env.baseUrl, manifest);
     return IniFile(manifest).ReadString("Update", "lastversion", env.currentVersion);
 }
@@ -34,16 +35,16 @@ bool PlaceNewProgram(const UpdateEnvironment& env, const std::string& url, std::
     std::error_code ec;
     if (!FutureDownloads::Download(url, downloaded) ||
         CheckNewProgram(downloaded, announcedLength) != NewProgramVerdict::Ok) {
-        fs::remove(downloaded, ec);
+        fs::remove(platform::FileCallPath(downloaded), ec);
         return false;
     }
     // A move that fails would leave the exchange deleting the old program with nothing to
     // put in its place.
     if (!AllInOne::MoveFileReplacing(downloaded, placed, /*FailIfExists=*/false)) {
-        fs::remove(downloaded, ec);
+        fs::remove(platform::FileCallPath(downloaded), ec);
         return false;
     }
-    fs::permissions(placed, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+    fs::permissions(platform::FileCallPath(placed), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, ec);
     return true;
 }
@@ -115,7 +116,7 @@ UpdateOutcome CheckForUpdate(const UpdateEnvironment& env, UpdateDialogs& dialog
     } catch (const std::exception&) {
         // The script could not be written: the old program stays, and so must nothing else.
         std::error_code ec;
-        fs::remove(env.programPath.parent_path() / PathFromUtf8(tempName), ec);
+        fs::remove(platform::FileCallPath(env.programPath.parent_path() / PathFromUtf8(tempName)), ec);
         return fail();
     }
     return UpdateOutcome::HandedOver;

@@ -14,6 +14,7 @@
 #include "net/FutureDownloads/UserAgent.h"
 #include "platform/PartFile.h"
 #include "platform/ResumeRecord.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -211,9 +212,9 @@ DownloadResult Classify(const detail::TransferResult& transfer, const Receiver& 
 DownloadResult Download(const std::string& Url, const fs::path& SaveTo, const DownloadOptions& options) {
     std::error_code ec;
     const fs::path folder = SaveTo.parent_path();
-    if (folder.empty() || !fs::is_directory(folder, ec))
+    if (folder.empty() || !fs::is_directory(platform::FileCallPath(folder), ec))
         return Fail(DownloadError::FolderMissing, "no folder " + packwell::Utf8FromPath(folder));
-    if (fs::exists(fs::symlink_status(SaveTo, ec)))
+    if (fs::exists(fs::symlink_status(platform::FileCallPath(SaveTo), ec)))
         return Fail(DownloadError::TargetExists, packwell::Utf8FromPath(SaveTo) + " exists already");
     if (Cancelled(options)) return Fail(DownloadError::Cancelled, "cancelled");
 

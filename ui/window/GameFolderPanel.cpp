@@ -4,6 +4,7 @@
 #include "core/gamefolder/LoadSettings.h"
 #include "core/settings/Settings.h"
 #include "ui/window/MainWindowState.h"
+#include "platform/FileCallPath.h"
 
 namespace packwell::window {
 
@@ -74,7 +75,7 @@ void MainWindowState::sButtonCopyTLClick() {
 void MainWindowState::sButtonOpenFolderClick() {
     std::error_code error;
     const std::filesystem::path folder = PathFromUtf8(GameDir);
-    if (GameDir.empty() || !std::filesystem::is_directory(folder, error)) return;
+    if (GameDir.empty() || !std::filesystem::is_directory(platform::FileCallPath(folder), error)) return;
     Guarded([&] { OpenFolder(folder); });
 }
 

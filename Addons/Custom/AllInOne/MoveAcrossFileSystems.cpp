@@ -4,6 +4,7 @@
 
 #include "Addons/Custom/AllInOne/RegularFileCopy.h"
 #include "platform/PartFile.h"
+#include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,8 @@ bool MoveAcrossFileSystems(const fs::path& Source, const fs::path& Target) {
     }
     if (!copied) return false;
     std::error_code ec;
-    if (!fs::remove(Source, ec) || ec) {  // a source that stays would leave two copies
-        fs::remove(Target, ec);
+    if (!fs::remove(platform::FileCallPath(Source), ec) || ec) {  // a source that stays would leave two copies
+        fs::remove(platform::FileCallPath(Target), ec);
         return false;
     }
     return true;

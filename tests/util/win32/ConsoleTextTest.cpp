@@ -5,9 +5,13 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "platform/FileCallPath.h"
+#include "platform/FolderEntries.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideConsoleBuffer.h"
 
@@ -53,8 +57,10 @@ TEST(LongPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
         {L"\\\\.\\pipe\\x" + deep, L"\\\\.\\pipe\\x" + deep},     // a device: never touched
         {L"games" + deep + L"\\a.jar", L"\\\\?\\" + here + L"games" + deep + L"\\a.jar"},  // made absolute
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(platform::LongPath(std::filesystem::path(c.given)), c.expected) << std::filesystem::path(c.given).string();
+        EXPECT_EQ(platform::FileCallPath(std::filesystem::path(c.given)).native(), c.expected);  // what the core calls
+    }
 }
 
 // Beyond MAX_PATH a file is made, found, read and removed through the extended form.
@@ -76,6 +82,32 @@ TEST(LongPath, AFileBeyondTheLimitIsReachedThroughTheExtendedForm) {
     EXPECT_TRUE(DeleteFileW(platform::LongPath(file).c_str()));
     std::error_code ec;
     std::filesystem::remove_all(platform::LongPath(top), ec);
+}
+
+// The core's own file calls go through the standard library, which must pass the extended form on
+// untouched: a game folder beyond MAX_PATH is made, filled, renamed in, listed and emptied.
+TEST(LongPath, TheStandardLibrarysFileCallsTakeTheExtendedForm) {
+    namespace fs = std::filesystem;
+    const fs::path top = fs::temp_directory_path() / ("packwell-long-std-" + std::to_string(GetCurrentProcessId()));
+    fs::path mods = top;
+    while (mods.native().size() < 300) mods /= std::wstring(60, L'm');
+    const fs::path folder = platform::FileCallPath(mods);
+    ASSERT_TRUE(folder.native().starts_with(L"\\\\?\\"));
+    ASSERT_TRUE(fs::create_directories(folder));
+    const fs::path part = platform::FileCallPath(mods / L"Мод.jar.part");
+    std::ofstream(part, std::ios::binary) << "jar";
+    EXPECT_TRUE(fs::is_regular_file(part));
+    EXPECT_EQ(fs::file_size(part), 3u);
+    const fs::path jar = platform::FileCallPath(mods / L"Мод.jar");
+    fs::rename(part, jar);
+    EXPECT_EQ(platform::FolderEntries(mods), std::vector<fs::path>{jar});  // the library's own lister fails here
+    std::string text;
+    std::ifstream(jar, std::ios::binary) >> text;
+    EXPECT_EQ(text, "jar");
+    EXPECT_TRUE(fs::remove(jar));
+    EXPECT_FALSE(fs::exists(jar));
+    std::error_code ec;
+    fs::remove_all(top, ec);
 }
 
 }  // namespace
