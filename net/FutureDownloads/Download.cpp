@@ -45,7 +45,7 @@ struct Receiver : detail::TransferSink {
     bool blockSinceLastLook = false;
     // Blocks arrive in 16 KiB pieces; writing them in larger runs spares most of the system calls.
     std::vector<char> pending;
-    bool rangeRefused = false;  // a 206 that does not start where the kept bytes end
+    bool rangeRefused = false;  // a 206 that is not the rest of the kept bytes' file
     // Why the body was refused here rather than by the transfer.
     DownloadError refused = DownloadError::None;
 
@@ -68,12 +68,15 @@ struct Receiver : detail::TransferSink {
         announced = head.announced;
         // A final 1xx or 3xx (a redirect without a target, "not modified") is no file either.
         if (head.status < 200 || head.status > 299) return Refuse(DownloadError::HttpStatus);
-        if (from > 0 && head.status == 206) {
-            if (detail::RangeStart(head.contentRange) != from) {
-                rangeRefused = true;
-                return Refuse(DownloadError::HttpStatus);
+        // Nothing but the file's own bytes is asked for: an encoded body is not them.
+        if (!head.contentEncoding.empty() && head.contentEncoding != "identity") return Refuse(DownloadError::BadAnswer);
+        if (head.status == 206) {
+            // Exactly the rest of the file, or it cannot be joined to what is kept.
+            if (!detail::CarriesTheRest(head, from)) {
+                rangeRefused = from > 0;
+                return Refuse(DownloadError::BadAnswer);
             }
-            if (announced >= 0) announced += from;
+            announced = detail::ParseContentRange(head.contentRange)->total;
         } else if (from > 0 && !StartOver()) {  // the whole file, changed or not: nothing is kept
             return Refuse(DownloadError::WriteFailed);
         }
@@ -168,7 +171,7 @@ bool WorthKeeping(const DownloadResult& result) {
 // Leaves the part file for the next attempt: its data on the disk first, then the record
 // that vouches for it.
 void KeepForLater(PartFile& file, const Receiver& receiver) {
-    if (receiver.validator.empty() || receiver.bytes <= 0) return;
+    if (!receiver.hash || receiver.validator.empty() || receiver.bytes <= 0) return;  // never continued
     if (file.Sync() && platform::WriteResumeRecord(file.Target(), {receiver.validator, receiver.bytes})) file.Keep();
 }
 
@@ -199,6 +202,8 @@ DownloadResult Classify(const detail::TransferResult& transfer, const Receiver& 
             return Fail(DownloadError::ErrorPage, "the server sent an error page", status);
         case DownloadError::WriteFailed:
             return Fail(DownloadError::WriteFailed, receiver.file.Error(), status);
+        case DownloadError::BadAnswer:
+            return Fail(DownloadError::BadAnswer, "the answer is not the bytes asked for", status);
         case DownloadError::TooLarge:
             return Fail(DownloadError::TooLarge, "more than " + std::to_string(receiver.options.maxBytes) + " bytes",
                         status);

@@ -17,6 +17,7 @@ std::string FailureText(const DownloadResult& result) {
         case DownloadError::Cancelled: return "загрузка прервана";
         case DownloadError::TooLarge: return "файл больше допустимого размера";
         case DownloadError::HashMismatch: return "содержимое файла не совпадает с сервером";
+        case DownloadError::BadAnswer: return "сервер прислал не то, что у него просили";
     }
     return "неизвестная ошибка";
 }

@@ -28,6 +28,7 @@ enum class DownloadError {
     Cancelled,
     TooLarge,        // longer than DownloadOptions::maxBytes, announced or as it arrived
     HashMismatch,    // the body is not the one DownloadOptions::sha256 names
+    BadAnswer,       // not the bytes asked for: a range other than the rest, an encoding never asked for
 };
 
 struct DownloadResult {
@@ -56,12 +57,11 @@ struct DownloadOptions {
     // instead of being synced and named by Download; the receiver names it (PartFile::Name)
     // once its data is on the disk. Success then means "complete and handed over".
     std::function<void(std::unique_ptr<platform::PartFile>)> publish = nullptr;
-    // Keeps the body under the target's one stable part file when the transfer breaks off
-    // (network, stall, cancel, 5xx), and continues it on the next call for the same target
-    // (Range with If-Range), starting over when the server cannot continue or the file
-    // changed. Without it a failed body is thrown away. The kept length is the one synced when
-    // the transfer broke off (platform/ResumeRecord.h); after a kill or a power cut nothing
-    // later is trusted unless `sha256` is set, when the whole kept file goes on and is checked.
+    // With `sha256` set, keeps the body under the target's one stable part file when the
+    // transfer breaks off (network, stall, cancel, 5xx), and continues it on the next call for
+    // the same target (Range with If-Range), starting over when the server cannot continue, the
+    // file changed, or the whole fails its hash. Without a hash nothing is ever continued: no
+    // validator proves that kept and new bytes are one file, so a failed body is thrown away.
     bool resume = false;
 };
 

@@ -34,6 +34,7 @@ struct ResponseHead {
     std::string etag;             // as sent, quotes included
     std::string lastModified;
     std::string contentRange;     // "bytes a-b/n"
+    std::string contentEncoding;  // as sent; none is ever asked for
 };
 
 // Where the final response goes. Begin is called once, before any block, for every final

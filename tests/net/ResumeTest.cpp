@@ -1,10 +1,14 @@
 // A download that breaks off keeps its bytes for the next attempt, which asks only for the
-// rest; whatever the server or the disk does meanwhile, the file ends byte for byte the
-// server's, never old and new bytes mixed.
+// rest, when the manifest names the file's hash; whatever the server or the disk does
+// meanwhile, the file ends byte for byte the server's, never old and new bytes mixed. Without a
+// hash nothing is continued: no validator proves two bodies are one file.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/PartFile.h"
@@ -84,8 +88,8 @@ TEST_P(ResumeAfterCut, AsksForTheRestAndEndsWithTheWholeFile) {
     EXPECT_EQ(second.bytes, static_cast<std::int64_t>(kSize));
     EXPECT_TRUE(readFile(target) == body);
     const auto asked = LastRequest();
-    if (cut.at == 0) {
-        EXPECT_EQ(asked.range, "") << "nothing kept, nothing to continue";
+    if (cut.at == 0 || !cut.hashed) {
+        EXPECT_EQ(asked.range, "") << "nothing kept, or nothing that may be continued";
     } else {
         EXPECT_EQ(asked.range, "bytes=" + std::to_string(cut.at) + "-");
         EXPECT_EQ(asked.ifRange, "\"v1\"");
@@ -120,20 +124,27 @@ TEST_F(Resume, ServerThatCannotContinueOrAChangedFileStartsFromZero) {
         server.serveFile("/m.jar", c.served, c.etag, c.ranges);
         const DownloadResult second = Fetch(c.hashed ? std::optional(c.served) : std::nullopt);
         ASSERT_TRUE(second) << second.detail;
-        EXPECT_EQ(LastRequest().range, "bytes=" + std::to_string(kSize / 2) + "-") << "it did ask";
+        if (c.hashed) {
+            EXPECT_EQ(LastRequest().range, "bytes=" + std::to_string(kSize / 2) + "-") << "it did ask";
+        }
         EXPECT_TRUE(readFile(target) == c.served);
         EXPECT_EQ(listDir(dir), std::vector<std::string>{"m.jar"});
     }
 }
 
-// After a power cut the bytes past the last synced length may be anything. Without a hash only
-// the recorded length is continued; with one the whole part is, and a wrong whole starts over.
+// After a power cut the bytes past the last synced length may be anything. With a hash the
+// whole part is continued and a wrong whole starts over; without one nothing is continued.
 TEST_F(Resume, BytesNotVouchedForAreNeverContinuedUnchecked) {
     for (const bool hashed : {false, true}) {
         SCOPED_TRACE(hashed ? "hashed" : "not hashed");
         fs::remove(target);
         const std::optional<std::string> hashOf = hashed ? std::optional(body) : std::nullopt;
         CutAt(1000, hashOf);
+        if (!hashed) {
+            EXPECT_TRUE(listDir(dir).empty()) << "nothing kept that will not be continued";
+            std::ofstream(KeptPart(), std::ios::binary) << body.substr(0, 1000);
+            platform::WriteResumeRecord(target, {"\"v1\"", 1000});  // as an older version left them
+        }
         {
             std::ofstream garbage(KeptPart(), std::ios::binary | std::ios::app);
             garbage << std::string(5000, '\0');  // what a power cut may leave past the synced bytes
@@ -143,7 +154,66 @@ TEST_F(Resume, BytesNotVouchedForAreNeverContinuedUnchecked) {
         ASSERT_TRUE(second) << second.detail;
         EXPECT_TRUE(readFile(target) == body);
         // Hashed, the whole part was continued, failed its hash, and the file came again from zero.
-        EXPECT_EQ(LastRequest().range, hashed ? "" : "bytes=1000-");
+        EXPECT_EQ(LastRequest().range, "");
+        if (hashed) {
+            EXPECT_EQ(server.requests().at(server.requests().size() - 2).range, "bytes=6000-");
+        }
+        EXPECT_EQ(listDir(dir), std::vector<std::string>{"m.jar"});
+    }
+}
+
+// A server that answers a resume with anything but the rest of the same file (another part of
+// it, a range past its end, bytes of another file under the same ETag, a body encoded in a way
+// never asked for) never gets its bytes committed as the mod: with a hash the splice fails it
+// and the file comes whole; without one nothing was continued to begin with.
+TEST_F(Resume, AnAnswerThatIsNotTheRestIsNeverSplicedIn) {
+    const std::string changed = sampleBytes(kSize, 'Z');  // same size: same ETag from a server that goes by size and time
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        const std::string* wanted;  // the file that must end in place; null: none may
+    };
+    const Case cases[] = {
+        {"a part of the rest",
+         [&] { server.serveAnswer("/m.jar", 206, Headers{{"Content-Range", "bytes 100000-149999/300000"}, {"ETag", "\"v1\""}},
+                                  body.substr(100000, 50000)); },
+         nullptr},
+        {"a range past the end",
+         [&] { server.serveAnswer("/m.jar", 206, Headers{{"Content-Range", "bytes 300000-300009/300000"}, {"ETag", "\"v1\""}},
+                                  std::string(10, 'x')); },
+         nullptr},
+        {"a range of no known total",
+         [&] { server.serveAnswer("/m.jar", 206, Headers{{"Content-Range", "bytes 100000-299999/*"}, {"ETag", "\"v1\""}},
+                                  body.substr(100000)); },
+         nullptr},
+        {"another file under the same ETag", [&] { server.serveFile("/m.jar", changed, "\"v1\""); }, &changed},
+        {"gzip never asked for",
+         [&] { server.serveAnswer("/m.jar", 200, Headers{{"Content-Encoding", "gzip"}, {"ETag", "\"v1\""}}, body); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const bool hashed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (hashed ? ", hashed" : ""));
+            fs::remove(target);
+            const std::string& want = c.wanted ? *c.wanted : body;
+            const std::optional<std::string> hashOf = hashed ? std::optional(want) : std::nullopt;
+            CutAt(100000, hashOf);
+            c.serve();
+            const DownloadResult second = Fetch(hashOf);
+            if (c.wanted) {
+                ASSERT_TRUE(second) << second.detail;
+                EXPECT_TRUE(readFile(target) == *c.wanted);
+            } else {
+                EXPECT_EQ(second.error, DownloadError::BadAnswer) << second.detail;
+                EXPECT_FALSE(fs::exists(target));
+            }
+            if (!hashed) {
+                EXPECT_EQ(LastRequest().range, "");
+            }
+            EXPECT_EQ(listDir(dir), c.wanted ? std::vector<std::string>{"m.jar"} : std::vector<std::string>{})
+                << "no part file or record left behind";
+        }
     }
 }
 
@@ -151,12 +221,12 @@ TEST_F(Resume, BytesNotVouchedForAreNeverContinuedUnchecked) {
 // good (an error page, here in place of a kept start) takes the kept bytes with it.
 TEST_F(Resume, NothingIsKeptThatCouldNotBeContinued) {
     server.serveCutOff("/m.jar", body.size(), body.substr(0, 5000));  // no ETag
-    EXPECT_EQ(Fetch().error, DownloadError::Truncated);
+    EXPECT_EQ(Fetch(body).error, DownloadError::Truncated);
     EXPECT_TRUE(listDir(dir).empty());
-    CutAt(5000);
+    CutAt(5000, body);
     ASSERT_EQ(listDir(dir).size(), 2u) << "the kept part and its record";
     server.serve("/m.jar", "<p>404: Not Found</p>", 200);
-    EXPECT_EQ(Fetch().error, DownloadError::ErrorPage);
+    EXPECT_EQ(Fetch(body).error, DownloadError::ErrorPage);
     EXPECT_TRUE(listDir(dir).empty());
 }
 

@@ -15,6 +15,7 @@ struct HttpServer::Route {
     std::vector<std::string> pieces;  // Chunks
     std::string target;               // Redirect
     std::string etag;                 // CutOff, File
+    std::vector<std::pair<std::string, std::string>> headers;  // Body: besides its length
     bool ranges = true;               // File
     std::chrono::milliseconds pace{};  // File
     // failFirst: requests still to fail, and how.
@@ -59,6 +60,7 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
         if (!route->etag.empty()) res.set_header("ETag", route->etag);
         switch (route->kind) {
             case Route::Kind::Body:
+                for (const auto& [name, value] : route->headers) res.set_header(name, value);
                 res.set_content(route->body, "application/octet-stream");
                 break;
             case Route::Kind::Chunks:
@@ -199,6 +201,15 @@ void HttpServer::add(const std::string& path, Route route) {
 void HttpServer::serve(const std::string& path, std::string body, int status) {
     Route r;
     r.status = status;
+    r.body = std::move(body);
+    add(path, std::move(r));
+}
+
+void HttpServer::serveAnswer(const std::string& path, int status,
+                             std::vector<std::pair<std::string, std::string>> headers, std::string body) {
+    Route r;
+    r.status = status;
+    r.headers = std::move(headers);
     r.body = std::move(body);
     add(path, std::move(r));
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -48,6 +49,9 @@ public:
 
     // The body with its length announced.
     void serve(const std::string& path, std::string body, int status = 200);
+    // Whatever a test makes up, to every request: a status, headers and the body.
+    void serveAnswer(const std::string& path, int status, std::vector<std::pair<std::string, std::string>> headers,
+                     std::string body);
     // The pieces as chunks (no Content-Length), a short pause between them so they arrive
     // as separate reads.
     void serveChunks(const std::string& path, std::vector<std::string> pieces);

@@ -31,7 +31,8 @@ struct Bridge {
                                .announced = announced,
                                .etag = HeaderText(easy, "ETag"),
                                .lastModified = HeaderText(easy, "Last-Modified"),
-                               .contentRange = HeaderText(easy, "Content-Range")});
+                               .contentRange = HeaderText(easy, "Content-Range"),
+                               .contentEncoding = HeaderText(easy, "Content-Encoding")});
         return !refused;
     }
 

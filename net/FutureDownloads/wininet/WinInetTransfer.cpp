@@ -249,7 +249,8 @@ private:
                              .announced = announced,
                              .etag = Narrow(Header(request_handle_, HTTP_QUERY_ETAG)),
                              .lastModified = Narrow(Header(request_handle_, HTTP_QUERY_LAST_MODIFIED)),
-                             .contentRange = Narrow(Header(request_handle_, HTTP_QUERY_CONTENT_RANGE))};
+                             .contentRange = Narrow(Header(request_handle_, HTTP_QUERY_CONTENT_RANGE)),
+                             .contentEncoding = Narrow(Header(request_handle_, HTTP_QUERY_CONTENT_ENCODING))};
             WakeAllConditionVariable(&channel_.changed);
         }
         std::vector<char> piece(kBlockSize);
