@@ -87,6 +87,8 @@ public:
 
     bool Present(const std::string& name) const { return IsFile(Local(name)); }
 
+    std::size_t FilesRead() const { return filesRead_; }
+
     // The files the listed names reached, as their opens told.
     const std::set<platform::FileIdentity>& ListedFileIdentities() const { return listedFiles_; }
 
@@ -109,11 +111,12 @@ private:
         const std::string key = Utf8FromPath(local);
         const std::int64_t readAt = HashCache::Now();
         const auto file = FutureDownloads::HashSavedFile(
-            local, [&](const FutureDownloads::FileStamp& stamp, const platform::FileIdentity& reached) {
-                earlier = listedFiles_.contains(reached);
+            local, [&](const FutureDownloads::FileStamp& stamp) {
+                earlier = listedFiles_.contains(stamp.file);
                 return earlier || cache_->Known(key, stamp) == want;
             });
         identity = file.identity;
+        if (file.sha256) ++filesRead_;
         if (file.kind != FutureDownloads::SavedFile::Content || !file.sha256 || earlier) return file.kind;
         if (*file.sha256 != want) return FutureDownloads::SavedFile::ErrorPage;
         cache_->Record(key, file.stamp, want, readAt);
@@ -130,6 +133,7 @@ private:
     std::set<platform::FileIdentity> listedFiles_;
     const fs::path cacheFile_;
     std::optional<HashCache> cache_;  // loaded at the first digest: without any, nothing changes
+    std::size_t filesRead_ = 0;
 };
 
 // Replaces the manifest file with a fresh copy; the detail says why not.
@@ -220,7 +224,7 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
 
     log.Console(false, check_texts::Summary(found.MissingList.size(), found.MissingTotal, found.DeleteList.size()));
     lists = std::move(found);
-    return {CheckResult::Checked, {}};
+    return {CheckResult::Checked, {}, scan.FilesRead()};
 }
 
 }  // namespace packwell

@@ -35,6 +35,8 @@ struct CheckRequest {
 struct CheckOutcome {
     CheckResult result = CheckResult::Checked;
     std::string detail;  // why the manifest was not fetched, in short Russian words
+    // Listed files read whole for their digest; the verified cache vouched for the others.
+    std::size_t filesRead = 0;
 };
 
 // The window's connection test: logs "Ошибка подключения к серверу." and "Операция отменена."

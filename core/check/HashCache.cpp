@@ -1,5 +1,6 @@
 #include "core/check/HashCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -15,7 +16,9 @@ namespace fs = std::filesystem;
 namespace packwell {
 namespace {
 
-constexpr std::string_view kHeader = "packwell-hashes 1";
+// 2: keyed on the change time and the file's identity too; a cache of 1 reads as empty, and its
+// files are read once more.
+constexpr std::string_view kHeader = "packwell-hashes 2";
 // Far above the entries of the largest manifest; anything bigger is not ours.
 constexpr std::uintmax_t kMaxCacheBytes = 64 * 1024 * 1024;
 
@@ -53,9 +56,14 @@ HashCache HashCache::Load(const fs::path& file) {
         std::string_view rest = line;
         const auto digest = platform::ParseSha256Hex(Field(rest));
         Entry entry;
-        if (!digest || !Number(Field(rest), entry.stamp.size) || !Number(Field(rest), entry.stamp.modified) ||
+        FutureDownloads::FileStamp& s = entry.stamp;
+        std::int64_t volume = 0;
+        std::int64_t index = 0;
+        if (!digest || !Number(Field(rest), s.size) || !Number(Field(rest), s.modified) ||
+            !Number(Field(rest), s.changed) || !Number(Field(rest), volume) || !Number(Field(rest), index) ||
             !Number(Field(rest), entry.readAt) || entry.readAt < kRacyMicros || rest.empty())
             continue;
+        s.file = {static_cast<std::uint64_t>(volume), static_cast<std::uint64_t>(index)};
         entry.sha256 = *digest;
         cache.loaded_[std::string(rest)] = entry;
     }
@@ -70,8 +78,8 @@ std::int64_t HashCache::Now() {
 std::optional<platform::Sha256Digest> HashCache::Known(const std::string& key, const FutureDownloads::FileStamp& stamp) {
     const auto it = loaded_.find(key);
     if (it == loaded_.end() || it->second.stamp != stamp) return std::nullopt;
-    // modified + kRacyMicros <= readAt, without overflow (Load refuses a readAt below kRacyMicros).
-    if (stamp.modified > it->second.readAt - kRacyMicros) return std::nullopt;
+    // Both times + kRacyMicros <= readAt, without overflow (Load refuses a readAt below kRacyMicros).
+    if (std::max(stamp.modified, stamp.changed) > it->second.readAt - kRacyMicros) return std::nullopt;
     kept_[key] = it->second;
     return it->second.sha256;
 }
@@ -89,7 +97,11 @@ bool HashCache::Save(const fs::path& file) const {
     text += '\n';
     for (const auto& [key, e] : kept_)
         text += platform::Sha256Hex(e.sha256) + ' ' + std::to_string(e.stamp.size) + ' ' +
-                std::to_string(e.stamp.modified) + ' ' + std::to_string(e.readAt) + ' ' + key + '\n';
+                std::to_string(e.stamp.modified) + ' ' + std::to_string(e.stamp.changed) + ' ' +
+                // Signed as Load reads them back: the same 64 bits.
+                std::to_string(static_cast<std::int64_t>(e.stamp.file.volume)) + ' ' +
+                std::to_string(static_cast<std::int64_t>(e.stamp.file.index)) + ' ' + std::to_string(e.readAt) + ' ' +
+                key + '\n';
     try {
         platform::WriteFileAtomically(file, text);
         return true;

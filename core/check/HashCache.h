@@ -1,8 +1,8 @@
 #pragma once
-// What files were last found to hold which SHA-256, kept between runs so that a file whose size
-// and time have not changed is not read again. Only a shortcut: a cache file that is missing,
-// damaged or someone else's reads as empty, and no entry is trusted that a write could have
-// changed without changing the file's time.
+// What files were last found to hold which SHA-256, kept between runs so that a file whose stamp
+// (size, times, identity: net/FutureDownloads/FileStamp.h) has not changed is not read again. Only
+// a shortcut: a cache file that is missing, damaged or someone else's reads as empty, and no
+// entry is trusted that a write could have changed without changing the file's change time.
 #include <cstdint>
 #include <filesystem>
 #include <map>

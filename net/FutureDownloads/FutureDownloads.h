@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "net/FutureDownloads/FileStamp.h"
 #include "net/FutureDownloads/ProgressBar.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartFile.h"
@@ -93,13 +94,6 @@ enum class SavedFile {
 // Throws std::system_error on a read error after opening.
 SavedFile InspectSavedFile(const std::filesystem::path& Path, std::optional<platform::FileIdentity>* identity = nullptr);
 
-// A file's size and last write time (microseconds since 1970) as one open saw them.
-struct FileStamp {
-    std::int64_t size = 0;
-    std::int64_t modified = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
 // A fetched file read once for both the marker test and its SHA-256.
 struct HashedFile {
     SavedFile kind = SavedFile::None;
@@ -109,10 +103,10 @@ struct HashedFile {
 };
 
 // Opens Path once, as InspectSavedFile does, and reads all of it into both the marker test and
-// the hash. `known(stamp, identity)` is asked before any byte is read: true leaves the file unread
+// the hash. `known(stamp)` is asked before any byte is read: true leaves the file unread
 // (Content without a digest), as does a regular file that cannot be opened for reading. Throws
 // std::system_error on a read error after opening.
-using KnownFile = std::function<bool(const FileStamp&, const platform::FileIdentity&)>;
+using KnownFile = std::function<bool(const FileStamp&)>;
 HashedFile HashSavedFile(const std::filesystem::path& Path, const KnownFile& known = {});
 
 // True when the file's text (line breaks removed, ending at the first byte 26) contains

@@ -70,7 +70,7 @@ SavedFile InspectSavedFile(const std::filesystem::path& Path, std::optional<plat
         case detail::SavedFileReader::Kind::Unreadable: return SavedFile::Content;
         case detail::SavedFileReader::Kind::Regular: break;
     }
-    if (identity) *identity = file.identity();
+    if (identity) *identity = file.stamp().file;
     // The first read takes one page only: a jar's first byte 26 lies within its first
     // kilobytes, and copying more of it would be wasted.
     const ReadBlock lease;
@@ -85,7 +85,7 @@ SavedFile InspectSavedFile(const std::filesystem::path& Path, std::optional<plat
         offset += static_cast<std::int64_t>(n);
         // A short read that reaches the size the file had when opened is its end; asking
         // again only to be told 0 would cost a call per file.
-        if (n < want && offset >= file.size()) break;
+        if (n < want && offset >= file.stamp().size) break;
         want = kBlock;
     }
     return scanner.Found() ? SavedFile::ErrorPage : SavedFile::Content;
@@ -99,10 +99,10 @@ HashedFile HashSavedFile(const std::filesystem::path& Path, const KnownFile& kno
         case detail::SavedFileReader::Kind::Unreadable: result.kind = SavedFile::Content; return result;
         case detail::SavedFileReader::Kind::Regular: break;
     }
-    result.stamp = {file.size(), file.modified()};
-    result.identity = file.identity();
+    result.stamp = file.stamp();
+    result.identity = file.stamp().file;
     result.kind = SavedFile::Content;
-    if (known && known(result.stamp, file.identity())) return result;
+    if (known && known(result.stamp)) return result;
     // The hash needs every byte: the marker test rides along until its answer is settled.
     const ReadBlock lease;
     char* const block = lease.data();
@@ -115,7 +115,7 @@ HashedFile HashSavedFile(const std::filesystem::path& Path, const KnownFile& kno
         if (!scanner.Done()) scanner.Feed(block, n);
         hash.Update(block, n);
         offset += static_cast<std::int64_t>(n);
-        if (n < kBlock && offset >= file.size()) break;  // its end, without a call to be told so
+        if (n < kBlock && offset >= file.stamp().size) break;  // its end, without a call to be told so
     }
     if (scanner.Found()) result.kind = SavedFile::ErrorPage;
     result.sha256 = hash.Final();

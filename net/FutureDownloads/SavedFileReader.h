@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/FileIdentity.h"
+#include "net/FutureDownloads/FileStamp.h"
 
 namespace FutureDownloads::detail {
 
@@ -23,20 +23,16 @@ public:
     SavedFileReader& operator=(const SavedFileReader&) = delete;
 
     Kind kind() const { return kind_; }
-    // The size and the last write time (microseconds since 1970) when opened.
-    std::int64_t size() const { return size_; }
-    std::int64_t modified() const { return modified_; }
-    // Which file the open reached, whatever name reached it.
-    const platform::FileIdentity& identity() const { return identity_; }
+    // What the open saw: the file's size and times, and which file it reached, whatever name
+    // reached it.
+    const FileStamp& stamp() const { return stamp_; }
     // Up to `want` bytes; 0 at the end. Throws std::system_error on a read error.
     std::size_t Read(void* buffer, std::size_t want);
 
 private:
     std::filesystem::path path_;
     Kind kind_ = Kind::Nothing;
-    std::int64_t size_ = 0;
-    std::int64_t modified_ = 0;
-    platform::FileIdentity identity_;
+    FileStamp stamp_;
     std::intptr_t handle_ = -1;  // a descriptor or a HANDLE
 };
 

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -408,69 +410,115 @@ TEST_F(Check, ErrorPageWithADigestIsDamagedToo) {
     EXPECT_FALSE(fs::exists(request_.versionModsDir / "page.jar"));
 }
 
-void SetWriteTime(const fs::path& file, fs::file_time_type when) {
-    fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(when));
-}
+// The cache vouches only for a file changed well before it was hashed (3 s: the coarsest clock a
+// file system keeps): a test's files have to age that long first.
+void LetFilesAge() { std::this_thread::sleep_for(std::chrono::milliseconds(3100)); }
 
-// Once verified, an unchanged file is vouched for by the cache and not read again; the proof is
-// a same-size change hidden under the old time, which only a read would find. Every way the
-// cache can be lost or wrong costs a read, never a wrong answer.
-TEST_F(Check, VerifiedCacheSparesReadingUnchangedFilesAndIsOnlyAShortcut) {
+// Once verified, an unchanged file is not read again. Any change of its content comes to light,
+// whatever was done to hide it: every way below keeps the size and sets the write time back, and
+// the second check must find each file damaged.
+TEST_F(Check, VerifiedCacheVouchesOnlyForTheUnchangedFile) {
     const std::string good = "the server's jar", other = "a changed jar!!!";
-    const fs::path cache = tmp_.appData() / kVerifiedCacheFile;
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    const struct {
-        const char* what;
-        std::function<void(const fs::path& jar)> spoil;
-        bool read;  // whether the second check must read the file
-    } cases[] = {
-        {"cache as written", [](const fs::path&) {}, false},
-        {"cache missing", [&](const fs::path&) { fs::remove(cache); }, true},
-        {"garbage", [&](const fs::path&) { tmp_.write("appdata/Verified.cache", std::string(300, '\xFF') + "\n\x01 x"); }, true},
-        {"truncated inside its entry",
-         [&](const fs::path&) {
-             const std::string text = test::readFile(cache);
-             tmp_.write("appdata/Verified.cache", text.substr(0, text.size() - 20));
-         },
-         true},
-        {"entry whose time no longer matches", [&](const fs::path& jar) { SetWriteTime(jar, hourAgo + std::chrono::seconds(10)); }, true},
+    const fs::path dir = request_.versionModsDir;
+    // A file of other content with the jar's size and write time.
+    const auto lookalike = [&](const fs::path& jar, const std::string& name) {
+        const fs::path file = tmp_.write("elsewhere/" + name, other);
+        fs::last_write_time(file, fs::last_write_time(jar));
+        return file;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Publish({{"a.jar", 16, Sha256Of(good)}});
-        fs::remove(cache);
-        const fs::path jar = InVersion("a.jar", good);
-        SetWriteTime(jar, hourAgo);
-        ASSERT_EQ(Run(), CheckResult::Checked);
-        ASSERT_TRUE(lists_.MissingList.empty());
-        ASSERT_TRUE(fs::exists(cache));
-
-        const auto stamp = fs::last_write_time(jar);
-        tmp_.write("game/mods/1.12.2/a.jar", other);
-        fs::last_write_time(jar, stamp);
-        c.spoil(jar);
-        ASSERT_EQ(Run(), CheckResult::Checked);
-        EXPECT_EQ(lists_.MissingList, c.read ? Lines{"a.jar"} : Lines{});
-        EXPECT_EQ(fs::exists(jar), !c.read);
-    }
-}
-
-// A file whose time is not well before the moment it was hashed could have been written again
-// within the clock's granularity without its time changing: the cache does not vouch for it.
-TEST_F(Check, VerifiedCacheDoesNotVouchForAFileWrittenAsItWasHashed) {
-    const std::string good = "the server's jar";
-    Publish({{"a.jar", 16, Sha256Of(good)}});
-    const fs::path jar = InVersion("a.jar", good);
-    // Later than the check's own clock: at least as close to the hashing as a racy write.
-    SetWriteTime(jar, fs::file_time_type::clock::now() + std::chrono::minutes(1));
+    const auto rewrite = [&](const fs::path& jar, std::ios::openmode mode) {
+        const auto written = fs::last_write_time(jar);
+        {
+            std::fstream out(jar, std::ios::binary | std::ios::in | std::ios::out | mode);
+            out.seekp(4);
+            out << other.substr(4);
+        }
+        fs::last_write_time(jar, written);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& jar)> spoil;  // null: left alone, and not read again
+    } cases[] = {
+        {"unchanged.jar", nullptr},
+        {"touch-d.jar", [&](const fs::path& jar) { rewrite(jar, std::ios::trunc); }},
+        {"touch-r.jar",
+         [&](const fs::path& jar) {
+             const fs::path reference = lookalike(jar, "reference");
+             std::ofstream(jar, std::ios::binary | std::ios::trunc) << other;
+             fs::last_write_time(jar, fs::last_write_time(reference));
+         }},
+        {"patched.jar", [&](const fs::path& jar) { rewrite(jar, std::ios::openmode{}); }},
+        {"renamed-over.jar", [&](const fs::path& jar) { fs::rename(lookalike(jar, "renamed"), jar); }},
+        {"symlink.jar",
+         [&](const fs::path& jar) {
+             const fs::path target = lookalike(jar, "symlinked");
+             fs::remove(jar);
+             fs::create_symlink(target, jar);
+         }},
+        {"hardlink.jar",
+         [&](const fs::path& jar) {
+             const fs::path target = lookalike(jar, "hardlinked");
+             fs::remove(jar);
+             fs::create_hard_link(target, jar);
+         }},
+    };
+    std::vector<Entry> listed;
+    for (const auto& c : cases) listed.push_back({c.name, 16, Sha256Of(good)});
+    Publish(listed);
+    for (const auto& c : cases) InVersion(c.name, good);
+    LetFilesAge();
     ASSERT_EQ(Run(), CheckResult::Checked);
     ASSERT_TRUE(lists_.MissingList.empty());
 
-    const auto stamp = fs::last_write_time(jar);
-    tmp_.write("game/mods/1.12.2/a.jar", "a changed jar!!!");
-    fs::last_write_time(jar, stamp);
+    Lines spoiled;
+    for (const auto& c : cases) {
+        if (!c.spoil) continue;
+        c.spoil(dir / c.name);
+        spoiled.push_back(c.name);
+    }
+    const CheckOutcome second = RunCompatibilityCheck(log_, request_, lists_);
+    ASSERT_EQ(second.result, CheckResult::Checked);
+    EXPECT_EQ(lists_.MissingList, spoiled);
+    EXPECT_EQ(second.filesRead, spoiled.size()) << "the unchanged file is vouched for, not read";
+}
+
+// Every way the cache can be lost or wrong costs a read, never a wrong answer; a file changed as
+// it was hashed is read again too, since a write within the clock's granularity would not show.
+TEST_F(Check, VerifiedCacheIsOnlyAShortcut) {
+    const std::string good = "the server's jar";
+    const fs::path cache = tmp_.appData() / kVerifiedCacheFile;
+    Publish({{"a.jar", 16, Sha256Of(good)}});
+    InVersion("a.jar", good);
     ASSERT_EQ(Run(), CheckResult::Checked);
-    EXPECT_EQ(lists_.MissingList, Lines{"a.jar"});
+    EXPECT_EQ(RunCompatibilityCheck(log_, request_, lists_).filesRead, 1u) << "hashed as it was written";
+
+    LetFilesAge();
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        std::size_t read;  // files the second check must read
+    } cases[] = {
+        {"cache as written", [] {}, 0},
+        {"cache missing", [&] { fs::remove(cache); }, 1},
+        {"garbage", [&] { tmp_.write("appdata/Verified.cache", std::string(300, '\xFF') + "\n\x01 x"); }, 1},
+        {"truncated inside its entry",
+         [&] {
+             const std::string text = test::readFile(cache);
+             tmp_.write("appdata/Verified.cache", text.substr(0, text.size() - 20));
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(cache);
+        ASSERT_EQ(Run(), CheckResult::Checked);
+        ASSERT_TRUE(fs::exists(cache));
+        c.spoil();
+        const CheckOutcome second = RunCompatibilityCheck(log_, request_, lists_);
+        ASSERT_EQ(second.result, CheckResult::Checked);
+        EXPECT_TRUE(lists_.MissingList.empty());
+        EXPECT_EQ(second.filesRead, c.read);
+    }
 }
 
 // Without any digest in the manifest the check neither reads nor writes a cache.

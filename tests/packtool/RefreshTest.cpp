@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "core/settings/IniFile.h"
 #include "core/manifest/Manifest.h"
@@ -34,10 +36,6 @@ std::optional<platform::Sha256Digest> DigestOf(const PackFixture& pack, const st
     for (const auto& e : Read(pack).modList.entries)
         if (e.name == name) return e.sha256;
     return std::nullopt;
-}
-
-void SetWriteTime(const fs::path& file, fs::file_time_type when) {
-    fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(when));
 }
 
 TEST(Refresh, WritesSortedListThatChecksClean) {
@@ -141,38 +139,30 @@ TEST(Refresh, RefusesNamesClientsDoNotAcceptAndWritesNothing) {
 }
 #endif
 
-// A refresh reads only the files whose size or time changed since the last one: a same-size
-// change hidden under the old time keeps the old digest, which proves the file was not read.
-// The state file lies outside mods3, and losing it costs a full read, never a wrong digest.
-TEST(Refresh, HashesOnlyFilesWhoseSizeOrTimeChanged) {
+// A refresh reads only the files changed since the last one, and a change of content always
+// counts, a same-size one hidden under the old time too. The state file lies outside mods3, and
+// losing it costs a full read, never a wrong digest.
+TEST(Refresh, HashesOnlyFilesThatChanged) {
     PackFixture pack;
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& [name, body] : pack.mods) SetWriteTime(pack.dir / "mods3" / name, hourAgo);
-    RefreshPack({pack.dir, std::nullopt});
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));  // only files changed well before count as settled
+    EXPECT_EQ(RefreshPack({pack.dir, std::nullopt}).filesRead, pack.mods.size());
     const auto mods3 = test::listDir(pack.dir / "mods3");
 
-    const fs::path hidden = pack.write("mods3/Baubles-1.12-1.5.2.jar", std::string(3000, 'c'));
-    SetWriteTime(hidden, hourAgo);
-    const fs::path touched = pack.write("mods3/zz_last.jar", "y");
-    SetWriteTime(touched, hourAgo + std::chrono::seconds(10));
+    const fs::path hidden = pack.dir / "mods3" / "Baubles-1.12-1.5.2.jar";
+    const auto written = fs::last_write_time(hidden);
+    pack.write("mods3/Baubles-1.12-1.5.2.jar", std::string(3000, 'c'));
+    fs::last_write_time(hidden, written);
     const RefreshResult r = RefreshPack({pack.dir, std::nullopt});
-    EXPECT_EQ(r.changes, std::vector<std::string>{"changed zz_last.jar: same size, other content"});
-    EXPECT_EQ(DigestOf(pack, "zz_last.jar"), Sha256Of("y"));
-    EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), Sha256Of(std::string(3000, 'b'))) << "read again";
+    EXPECT_EQ(r.changes, std::vector<std::string>{"changed Baubles-1.12-1.5.2.jar: same size, other content"});
+    EXPECT_EQ(r.filesRead, 1u) << "the unchanged ones are vouched for";
+    EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), Sha256Of(std::string(3000, 'c')));
     EXPECT_EQ(test::listDir(pack.dir / "mods3"), mods3) << "clients list mods3";
 
-    int round = 0;
     for (const std::string& spoilt : {std::string("garbage\n\x01"), std::string()}) {
         SCOPED_TRACE(spoilt.empty() ? "state file missing" : "state file garbage");
-        const auto when = hourAgo + std::chrono::seconds(20 * ++round);
-        pack.write("mods3/Baubles-1.12-1.5.2.jar", std::string(3000, 'b'));
-        SetWriteTime(hidden, when);
-        RefreshPack({pack.dir, std::nullopt});
-        pack.write("mods3/Baubles-1.12-1.5.2.jar", std::string(3000, 'c'));
-        SetWriteTime(hidden, when);
         if (spoilt.empty()) fs::remove(pack.dir / kRefreshStateFile);
         else pack.write(kRefreshStateFile, spoilt);
-        RefreshPack({pack.dir, std::nullopt});
+        EXPECT_EQ(RefreshPack({pack.dir, std::nullopt}).filesRead, pack.mods.size());
         EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), Sha256Of(std::string(3000, 'c')));
     }
 }

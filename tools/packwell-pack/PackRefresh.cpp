@@ -103,17 +103,18 @@ std::vector<std::string> ReadNameList(const fs::path& file) {
     return names;
 }
 
-// Every mod's SHA-256, read with its size from one open of the file. A file whose size and time
-// are those the last refresh saw keeps the digest it had then, unread.
-void HashMods(const fs::path& folder, const fs::path& stateFile, std::vector<ManifestEntry>& mods,
-              std::vector<std::string>& notes) {
+// Every mod's SHA-256, read with its size from one open of the file. A file whose stamp is the
+// one the last refresh saw keeps the digest it had then, unread. Gives the number of files read.
+std::size_t HashMods(const fs::path& folder, const fs::path& stateFile, std::vector<ManifestEntry>& mods,
+                     std::vector<std::string>& notes) {
     HashCache state = HashCache::Load(stateFile);
+    std::size_t read = 0;
     for (ManifestEntry& mod : mods) {
         const std::int64_t readAt = HashCache::Now();
         std::optional<platform::Sha256Digest> known;
         FutureDownloads::HashedFile file;
         try {
-            file = FutureDownloads::HashSavedFile(folder / PathFromUtf8(mod.name), [&](const FutureDownloads::FileStamp& stamp, const platform::FileIdentity&) {
+            file = FutureDownloads::HashSavedFile(folder / PathFromUtf8(mod.name), [&](const FutureDownloads::FileStamp& stamp) {
                 known = state.Known(mod.name, stamp);
                 return known.has_value();
             });
@@ -124,9 +125,13 @@ void HashMods(const fs::path& folder, const fs::path& stateFile, std::vector<Man
             throw PackError("cannot read " + Utf8FromPath(folder / PathFromUtf8(mod.name)));
         mod.size = file.stamp.size;  // the size of the content hashed, should it have changed since the listing
         mod.sha256 = file.sha256 ? file.sha256 : known;
-        if (file.sha256) state.Record(mod.name, file.stamp, *file.sha256, readAt);
+        if (file.sha256) {
+            state.Record(mod.name, file.stamp, *file.sha256, readAt);
+            ++read;
+        }
     }
     if (!state.Save(stateFile)) notes.push_back("could not write " + Utf8FromPath(stateFile) + "; the next refresh reads every file again");
+    return read;
 }
 
 void DescribeModChanges(const std::vector<ManifestEntry>& before, const std::vector<ManifestEntry>& after,
@@ -152,7 +157,7 @@ void DescribeModChanges(const std::vector<ManifestEntry>& before, const std::vec
 RefreshResult RefreshPack(const RefreshRequest& request) {
     const fs::path manifestPath = request.dir / kManifestFile;
     Scan scan = ScanMods(request.dir / kModsFolder);
-    HashMods(request.dir / kModsFolder, request.dir / kRefreshStateFile, scan.mods, scan.notes);
+    const std::size_t filesRead = HashMods(request.dir / kModsFolder, request.dir / kRefreshStateFile, scan.mods, scan.notes);
     const std::vector<std::string> extra = request.dellistFile ? ReadNameList(*request.dellistFile) : std::vector<std::string>{};
 
     std::error_code ec;
@@ -161,6 +166,7 @@ RefreshResult RefreshPack(const RefreshRequest& request) {
     const Manifest old = ReadManifest(IniData::Parse(before));
 
     RefreshResult result;
+    result.filesRead = filesRead;
     result.notes = std::move(scan.notes);
     DescribeModChanges(old.modList.entries, scan.mods, result.changes);
 

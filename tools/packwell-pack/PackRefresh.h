@@ -24,11 +24,12 @@ struct RefreshResult {
     std::size_t mods = 0;
     std::int64_t totalBytes = 0;
     std::size_t deletions = 0;
+    std::size_t filesRead = 0;  // mods read for their digest; the state file vouched for the others
 };
 
 // Reads DIR/mods3 and DIR/Update, writes DIR/Update atomically with every mod's SHA-256. Only
-// files whose size or time changed since the last refresh are read (DIR/.packwell-hashes
-// remembers them). Throws PackError.
+// files changed since the last refresh are read (DIR/.packwell-hashes remembers them, as the
+// client's verified cache does). Throws PackError.
 RefreshResult RefreshPack(const RefreshRequest& request);
 
 }  // namespace packwell::pack

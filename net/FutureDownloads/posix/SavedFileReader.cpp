@@ -10,6 +10,16 @@
 #include <system_error>
 
 namespace FutureDownloads::detail {
+namespace {
+
+// Microseconds since 1970, clamped: a time set far out of range must not overflow.
+std::int64_t Micros(const timespec& time) {
+    constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1'000'000 - 1;
+    const std::int64_t seconds = std::clamp<std::int64_t>(time.tv_sec, -kMaxSeconds, kMaxSeconds);
+    return seconds * 1'000'000 + time.tv_nsec / 1000;
+}
+
+}  // namespace
 
 SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path) {
     // Non-blocking open: a named pipe in the folder must not hang the check; no device found
@@ -29,12 +39,8 @@ SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path
         return;
     }
     handle_ = fd;
-    size_ = st.st_size;
-    identity_ = platform::IdentityFromStatus(st);
-    // Clamped: a time set far out of range must not overflow the conversion.
-    constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1'000'000 - 1;
-    const std::int64_t seconds = std::clamp<std::int64_t>(st.st_mtim.tv_sec, -kMaxSeconds, kMaxSeconds);
-    modified_ = seconds * 1'000'000 + st.st_mtim.tv_nsec / 1000;
+    stamp_ = {.size = st.st_size, .modified = Micros(st.st_mtim), .changed = Micros(st.st_ctim),
+              .file = platform::IdentityFromStatus(st)};
     kind_ = Kind::Regular;
 }
 

@@ -8,6 +8,12 @@
 #include "platform/win32/LongPath.h"
 
 namespace FutureDownloads::detail {
+namespace {
+
+// 100-nanosecond steps since 1601 to microseconds since 1970.
+std::int64_t Micros(std::uint64_t ticks) { return static_cast<std::int64_t>(ticks / 10) - 11'644'473'600'000'000; }
+
+}  // namespace
 
 SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path) {
     // Shared every way: a file the game or an unpacker still holds is read all the same.
@@ -24,17 +30,19 @@ SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path
         return;
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) {  // pipes and devices hold no page
+    FILE_BASIC_INFO times{};  // the only place Windows gives the change time
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||  // pipes and devices hold no page
+        !GetFileInformationByHandleEx(h, FileBasicInfo, &times, sizeof times)) {
         CloseHandle(h);
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(h);
-    size_ = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-    identity_ = platform::IdentityFromStatus(info);
-    // 100-nanosecond steps since 1601 to microseconds since 1970.
-    const std::uint64_t ticks =
+    const std::uint64_t lastWrite =
         (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
-    modified_ = static_cast<std::int64_t>(ticks / 10) - 11'644'473'600'000'000;
+    stamp_ = {.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow),
+              .modified = Micros(lastWrite),
+              .changed = Micros(static_cast<std::uint64_t>(times.ChangeTime.QuadPart)),
+              .file = platform::IdentityFromStatus(info)};
     kind_ = Kind::Regular;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "platform/Sha256.h"
 #include "tests/support/HttpServer.h"
@@ -151,7 +152,8 @@ TEST(CheckSystemCalls, AVerifiedFileIsReadOnceThenNotAtAll) {
     const fs::path jar = game / "mods" / "1.12.2" / "mod.jar";
     const std::string content = Jar(1 << 20, 700);  // its byte 26 would end a marker test alone
     tmp.write("game/mods/1.12.2/mod.jar", content);
-    fs::last_write_time(jar, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // Only a file changed well before it was hashed is vouched for: its change time must age.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     platform::Sha256 hash;
     hash.Update(content.data(), content.size());
     server.serve("/Update", "[modlist]\nCount=1\nmod1=mod.jar\nmod1sha256=" + platform::Sha256Hex(hash.Final()) + "\n");

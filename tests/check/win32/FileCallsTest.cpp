@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/Utf8Path.h"
 #include "core/check/CompatibilityCheck.h"
@@ -136,8 +137,8 @@ TEST(CheckFileCalls, AVerifiedFileIsReadOnceThenNotAtAll) {
     test::HttpServer server;
     const std::string content = Jar(1 << 20, 700);  // its byte 26 would end a marker test alone
     const fs::path jar = tmp.write("game/mods/1.12.2/mod.jar", content);
-    fs::last_write_time(jar, std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
-                                                                      std::chrono::hours(1)));
+    // Only a file changed well before it was hashed is vouched for: its change time must age.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     platform::Sha256 hash;
     hash.Update(content.data(), content.size());
     server.serve("/Update", "[modlist]\nCount=1\nmod1=mod.jar\nmod1sha256=" + platform::Sha256Hex(hash.Final()) + "\n");
