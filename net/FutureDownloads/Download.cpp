@@ -40,6 +40,7 @@ struct Receiver : detail::TransferSink {
     MarkerScanner scanner;
     std::optional<platform::Sha256> hash = options.sha256 ? std::make_optional<platform::Sha256>() : std::nullopt;
     std::int64_t bytes = from;
+    std::int64_t written = from;  // of those, the bytes surely in the part file
     std::int64_t announced = -1;  // of the whole file
     std::string validator;        // of the body arriving, for a later resume
     bool blockSinceLastLook = false;
@@ -96,16 +97,17 @@ struct Receiver : detail::TransferSink {
 
     // Puts what has arrived into the part file; every byte counted in `bytes` is then written.
     bool Flush() {
-        const bool written = pending.empty() || file.Write(pending.data(), pending.size());
+        const bool done = pending.empty() || file.Write(pending.data(), pending.size());
+        if (done) written += static_cast<std::int64_t>(pending.size());
         pending.clear();
-        return written;
+        return done;
     }
 
     bool StartOver() {
         pending.clear();
         platform::RemoveResumeRecord(file.Target());
         if (!file.Truncate(0)) return false;
-        from = bytes = 0;
+        from = bytes = written = 0;
         scanner = MarkerScanner{};
         if (hash) hash.emplace();
         return true;
@@ -163,16 +165,18 @@ std::optional<std::chrono::seconds> RetryAfter(const std::string& text) {
     return std::chrono::seconds(seconds);
 }
 
-// Failures after which the bytes so far are still good, and worth keeping for the next attempt.
+// Failures after which the bytes written so far are still good, and worth keeping for the next
+// attempt; a full disk among them, which must not cost the progress made before it.
 bool WorthKeeping(const DownloadResult& result) {
-    return IsTransient(result) || result.error == DownloadError::Cancelled;
+    return IsTransient(result) || result.error == DownloadError::Cancelled || result.error == DownloadError::WriteFailed;
 }
 
-// Leaves the part file for the next attempt: its data on the disk first, then the record
-// that vouches for it.
+// Leaves the part file for the next attempt: cut to the bytes surely written (a failed write
+// may have left a piece of its run), its data on the disk, then the record that vouches for it.
 void KeepForLater(PartFile& file, const Receiver& receiver) {
-    if (!receiver.hash || receiver.validator.empty() || receiver.bytes <= 0) return;  // never continued
-    if (file.Sync() && platform::WriteResumeRecord(file.Target(), {receiver.validator, receiver.bytes})) file.Keep();
+    if (!receiver.hash || receiver.validator.empty() || receiver.written <= 0) return;  // never continued
+    if (file.Size() != receiver.written && !file.Truncate(receiver.written)) return;
+    if (file.Sync() && platform::WriteResumeRecord(file.Target(), {receiver.validator, receiver.written})) file.Keep();
 }
 
 // What ended a transfer that did not deliver the whole body.

@@ -4,11 +4,16 @@
 // hash nothing is continued: no validator proves two bodies are one file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/PartFile.h"
@@ -216,6 +221,35 @@ TEST_F(Resume, AnAnswerThatIsNotTheRestIsNeverSplicedIn) {
         }
     }
 }
+
+#ifndef _WIN32
+// A disk that fills while a kept part is continued costs the attempt, not the progress: the part
+// stays, cut to the bytes surely written, and the next attempt goes on from there. (A file-size
+// limit imitates the full disk, for root too.)
+TEST_F(Resume, AFullDiskKeepsTheKeptPart) {
+    CutAt(50000, body);
+    server.serveFile("/m.jar", body, "\"v1\"");
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 120000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const DownloadResult full = Fetch(body);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_EQ(full.error, DownloadError::WriteFailed) << full.detail;
+    ASSERT_TRUE(fs::exists(KeptPart()));
+    const auto kept = static_cast<std::int64_t>(fs::file_size(KeptPart()));
+    EXPECT_GE(kept, 50000);
+
+    const DownloadResult again = Fetch(body);
+    ASSERT_TRUE(again) << again.detail;
+    EXPECT_EQ(LastRequest().range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_TRUE(readFile(target) == body);
+    EXPECT_EQ(listDir(dir), std::vector<std::string>{"m.jar"});
+}
+#endif
 
 // A body without a validator could never be asked for again safely, and one that failed for
 // good (an error page, here in place of a kept start) takes the kept bytes with it.
