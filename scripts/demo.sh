@@ -98,12 +98,16 @@ printf '# files players should no longer have\nOptiFine_1.12.2_HD_U_E3.jar\nNoCu
 say "Serving it with packwell-pack serve"
 serve_port=0
 ((headless)) || serve_port=$port
+# The log exists before the server starts: the background job opens it only once it runs, and
+# on a busy machine the loop below may look first.
+: >"$demo/serve.log"
 "$pack" serve "$server" --port "$serve_port" >"$demo/serve.log" 2>&1 &
 serve_pid=$!
 trap 'kill "$serve_pid" 2>/dev/null; wait "$serve_pid" 2>/dev/null || true' EXIT
 base=
-for _ in $(seq 100); do
-  base=$(sed -n 's/^Serving .* at \(http:[^ ]*\).*/\1/p' "$demo/serve.log")
+# Up to 60 s: a loaded machine starts a program slowly.
+for _ in $(seq 600); do
+  base=$(sed -n 's/^Serving .* at \(http:[^ ]*\).*/\1/p' "$demo/serve.log" 2>/dev/null || true)
   [[ -n $base ]] && break
   kill -0 "$serve_pid" 2>/dev/null || { cat "$demo/serve.log" >&2; exit 1; }
   sleep 0.1
