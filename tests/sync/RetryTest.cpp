@@ -124,7 +124,7 @@ TEST_F(Retry, StoppingEndsTheWaitBetweenAttempts) {
     server.serve("/mods3/a.jar", "busy", 503);
     RunRequest request = Request({"a.jar"}, /*turbo=*/true);
     request.retry = Quick();
-    request.retry.waits.assign(3, std::chrono::hours(1));
+    request.retry.waits.assign(3, std::chrono::minutes(1));  // far past the stop, short of the time-out
     SyncRun run(std::move(request), log, host, {}, queue.Poster());
     std::thread stopper([&] {
         while (server.requestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
