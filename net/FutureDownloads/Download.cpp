@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "net/FutureDownloads/HttpTransfer.h"
 #include "net/FutureDownloads/MarkerScanner.h"
 #include "net/FutureDownloads/ResumePoint.h"
+#include "net/FutureDownloads/RetryAfter.h"
 #include "net/FutureDownloads/UserAgent.h"
 #include "platform/PartFile.h"
 #include "platform/ResumeRecord.h"
@@ -157,14 +157,6 @@ DownloadResult Fail(DownloadError error, std::string detail, long status = 0) {
 
 std::string StatusText(long status) { return "HTTP status " + std::to_string(status); }
 
-// Retry-After as a number of seconds; the date form and anything else count as none.
-std::optional<std::chrono::seconds> RetryAfter(const std::string& text) {
-    long long seconds = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (ec != std::errc{} || end != text.data() + text.size() || seconds < 0) return std::nullopt;
-    return std::chrono::seconds(seconds);
-}
-
 // Failures after which the bytes written so far are still good, and worth keeping for the next
 // attempt; a full disk among them, which must not cost the progress made before it.
 bool WorthKeeping(const DownloadResult& result) {
@@ -191,7 +183,7 @@ DownloadResult Classify(const detail::TransferResult& transfer, const Receiver& 
             return Fail(DownloadError::Cancelled, "cancelled", status);
         case detail::TransferEnd::HttpStatus: {
             DownloadResult r = Fail(DownloadError::HttpStatus, StatusText(status), status);
-            r.retryAfter = RetryAfter(transfer.retryAfter);
+            r.retryAfter = detail::ParseRetryAfter(transfer.retryAfter, std::chrono::system_clock::now());
             return r;
         }
         case detail::TransferEnd::Truncated:
