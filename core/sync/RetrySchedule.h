@@ -10,8 +10,9 @@
 namespace packwell {
 
 struct RetrySchedule {
-    // An attempt that receives nothing for this long is given up (and tried again).
-    std::chrono::seconds stall{60};
+    // An attempt that receives less than a KiB a second (nothing included) for this long is
+    // given up (and tried again).
+    std::chrono::seconds stall{30};
     // One wait per retry, growing: a server that restarts or a line that drops is given a few
     // seconds, not hammered.
     std::vector<std::chrono::milliseconds> waits{std::chrono::seconds(1), std::chrono::seconds(2),

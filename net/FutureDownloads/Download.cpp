@@ -236,6 +236,7 @@ DownloadResult Download(const std::string& Url, const fs::path& SaveTo, const Do
             {.url = Url,
              .userAgent = detail::UserAgent(),
              .stall = options.stallTimeout,
+             .floor = options.floorBytesPerSecond,
              .cancel = options.cancel,
              .idle = [&] { receiver.KeepCallerAlive(); },
              .from = receiver.from,

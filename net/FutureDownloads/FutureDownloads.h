@@ -46,8 +46,10 @@ struct DownloadOptions {
     // Driven per block received; gets SetMaximum(-1) when the server announces no length.
     ProgressBar* bar = nullptr;
     const std::atomic<bool>* cancel = nullptr;  // set from another thread to abort
-    // A server that sends nothing for this long is given up (tests shorten it).
-    std::chrono::seconds stallTimeout{60};
+    // A server that sends fewer than `floorBytesPerSecond` for this long, nothing at all
+    // included, is given up (tests shorten it): a trickle would hold a run for hours.
+    std::chrono::seconds stallTimeout{30};
+    std::int64_t floorBytesPerSecond = 1024;
     // A body longer than this many bytes is refused (-1: no limit); a hostile server could
     // otherwise fill the disk or, for a file read whole, the memory.
     std::int64_t maxBytes = -1;

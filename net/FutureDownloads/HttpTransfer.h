@@ -14,8 +14,9 @@ struct TransferRequest {
     std::string url{};
     std::string userAgent{};  // empty: none is sent
     std::chrono::seconds connect{60};
-    // Given up when no byte arrives for this long.
-    std::chrono::seconds stall{60};
+    // Given up when fewer than `floor` bytes a second arrive for this long (none at all included).
+    std::chrono::seconds stall{30};
+    std::int64_t floor = 1024;
     // Set from another thread: the transfer ends at once, even in the middle of a blocked read.
     const std::atomic<bool>* cancel = nullptr;
     // Run on the calling thread between looks at the connection (about every 100 ms while

@@ -262,6 +262,16 @@ TEST_F(DownloadTest, StalledServerIsGivenUp) {
     ExpectFolderHolds({});
 }
 
+// Ten bytes a second is never silence, yet a 100 KB mod would take hours: below the floor for
+// the stall time, the transfer is given up long before the server ends it (Truncated, after 20 s).
+TEST_F(DownloadTest, ATrickleBelowTheFloorIsGivenUp) {
+    server.serveTrickle("/trickle", 100000, std::chrono::milliseconds(100), std::chrono::seconds(20));
+    const DownloadResult r =
+        Download(server.url("/trickle"), dir / "t", {.stallTimeout = std::chrono::seconds(2), .floorBytesPerSecond = 1024});
+    EXPECT_EQ(r.error, DownloadError::Transport) << r.detail;
+    ExpectFolderHolds({});
+}
+
 TEST_F(DownloadTest, CancelFromAnotherThreadEndsStalledTransfer) {
     server.serveStall("/stall", 100000, Pattern(1000));
     std::atomic<bool> cancel{false};

@@ -8,7 +8,7 @@
 namespace packwell::test {
 
 struct HttpServer::Route {
-    enum class Kind { Body, Chunks, CutOff, Stall, Redirect, File } kind = Kind::Body;
+    enum class Kind { Body, Chunks, CutOff, Stall, Trickle, Redirect, File } kind = Kind::Body;
     int status = 200;
     std::string body;                 // Body, CutOff, Stall: what is sent
     std::size_t announced = 0;        // CutOff, Stall: the length claimed
@@ -17,7 +17,8 @@ struct HttpServer::Route {
     std::string etag;                 // CutOff, File
     std::vector<std::pair<std::string, std::string>> headers;  // Body: besides its length
     bool ranges = true;               // File
-    std::chrono::milliseconds pace{};  // File
+    std::chrono::milliseconds pace{};  // File; Trickle: between its bytes
+    std::chrono::seconds lasting{};    // Trickle
     // failFirst: requests still to fail, and how.
     std::shared_ptr<std::atomic<int>> failures = std::make_shared<std::atomic<int>>(0);
     Failure failure = Failure::CutOff;
@@ -95,6 +96,16 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
                                                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
                                              return false;
                                          });
+                break;
+            case Route::Kind::Trickle:
+                res.set_content_provider(
+                    route->announced, "application/octet-stream",
+                    [route, this, end = std::chrono::steady_clock::now() + route->lasting](
+                        std::size_t, std::size_t, httplib::DataSink& sink) {
+                        if (stopping_ || std::chrono::steady_clock::now() >= end) return false;
+                        std::this_thread::sleep_for(route->pace);
+                        return sink.write("t", 1);
+                    });
                 break;
             case Route::Kind::Redirect:
                 res.set_redirect(route->target, route->status);
@@ -254,6 +265,16 @@ void HttpServer::serveStall(const std::string& path, std::size_t announced, std:
     r.kind = Route::Kind::Stall;
     r.body = std::move(head);
     r.announced = announced;
+    add(path, std::move(r));
+}
+
+void HttpServer::serveTrickle(const std::string& path, std::size_t announced, std::chrono::milliseconds every,
+                              std::chrono::seconds lasting) {
+    Route r;
+    r.kind = Route::Kind::Trickle;
+    r.announced = announced;
+    r.pace = every;
+    r.lasting = lasting;
     add(path, std::move(r));
 }
 

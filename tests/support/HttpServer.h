@@ -67,6 +67,9 @@ public:
     void failFirst(const std::string& path, int count, Failure how);
     // Announces `announced` bytes, sends `head`, then sends nothing until the server stops.
     void serveStall(const std::string& path, std::size_t announced, std::string head);
+    // Announces `announced` bytes and sends one byte every `every`, for at most `lasting`.
+    void serveTrickle(const std::string& path, std::size_t announced, std::chrono::milliseconds every,
+                      std::chrono::seconds lasting);
     void serveRedirect(const std::string& path, const std::string& target, int status = 302);
 
     std::vector<Request> requests() const;

@@ -36,7 +36,7 @@ CurlTransfer::CurlTransfer(const TransferRequest& request) {
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(request.url));
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connect.count()));
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request.floor));
     curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall.count()));
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kBufferSize);
     if (!request.userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, request.userAgent.c_str());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/FutureDownloads/HttpTransfer.h"
+#include "net/FutureDownloads/SpeedFloor.h"
 #include "net/FutureDownloads/wininet/InternetSession.h"
 #include "net/FutureDownloads/wininet/RedirectRule.h"
 #include "net/FutureDownloads/wininet/WideText.h"
@@ -119,6 +120,7 @@ struct Channel {
     std::string userAgent;
     std::chrono::seconds connect{};
     std::chrono::seconds stall{};
+    std::int64_t floor = 0;
     std::int64_t from = 0;
     std::string ifRange;
 
@@ -255,6 +257,7 @@ private:
         }
         std::vector<char> piece(kBlockSize);
         std::int64_t received = 0;
+        SpeedFloor floor(channel_.floor, channel_.stall, SpeedFloor::Clock::now());
         for (;;) {
             bool ok = true;
             const DWORD n = ReadPiece(piece.data(), ok);
@@ -268,6 +271,10 @@ private:
             if (n == 0) break;
             received += n;
             if (!Put(piece.data(), n)) return Stopped(announced);
+            if (!floor.Holds(received, SpeedFloor::Clock::now()))
+                return {TransferEnd::Transport, status_, announced, "slower than " + std::to_string(channel_.floor) +
+                                                                        " bytes a second for " +
+                                                                        std::to_string(channel_.stall.count()) + " s"};
         }
         if (announced >= 0 && received < announced)
             return {TransferEnd::Truncated, status_, announced,
@@ -359,6 +366,7 @@ TransferResult RunTransfer(const TransferRequest& request, TransferSink& sink) {
     channel.userAgent = request.userAgent;
     channel.connect = request.connect;
     channel.stall = request.stall;
+    channel.floor = request.floor;
     channel.from = request.from;
     channel.ifRange = request.ifRange;
     if (!RunOnWorkerThread([shared] { Reader(*shared).Run(); }))
