@@ -39,7 +39,7 @@ void MainWindowState::sButtonDownloadClick() {
     if (!conecteon()) return;
     EnableDownload(false);
     EnableWindow(false);
-    RunRequest request{Lists, {ModsDir, VersionModsDir, BaseUrl, ModsUrlPath}, TurboTicked(), SetupsTicked()};
+    RunRequest request{Lists, {ModsDir, VersionModsDir, BaseUrl, ModsUrlPath}, TurboTicked(), SetupsTicked(), RetrySchedule{}};
     const WorkerBars bars{BarAdapter(1), BarAdapter(2), BarAdapter(3), BarAdapter(4), BarAdapter(5)};
     // Worker end handlers and their lines come back through the window's own event queue.
     run_ = std::make_unique<SyncRun>(std::move(request), StatusLog, *runHost_, bars, post_);
