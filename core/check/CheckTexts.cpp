@@ -28,6 +28,11 @@ std::string HeldLine(std::string_view name) {
     return " ! Файл занят другой программой, закройте игру и проверьте снова: " + VisibleText(name);
 }
 
+std::string UnreadableLine(std::string_view name) {
+    return " ! Файл не читается (занят другой программой или нет прав), закройте игру и проверьте снова: " +
+           VisibleText(name);
+}
+
 std::string ServerCountLine(std::int64_t count, std::int64_t serverTotal) {
     return "Всего модов на сервере: " + std::to_string(count) + " шт. (" + Size(serverTotal) + ")";
 }

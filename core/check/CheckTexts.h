@@ -23,6 +23,9 @@ std::string ListedModKeptLine(std::string_view name);
 std::string SameFileLine(std::string_view name);
 // A damaged mod that could not be deleted, as another program (the game) holds it open.
 std::string HeldLine(std::string_view name);
+// A mod whose content cannot be read to compare with the server's: another program holds it
+// locked, or the user may not read it. Not in step, and no download may take its place.
+std::string UnreadableLine(std::string_view name);
 // count is the "Count" as the manifest states it, even when negative or beyond the bound.
 std::string ServerCountLine(std::int64_t count, std::int64_t serverTotal);
 std::string TooManyEntriesLine(const std::string& section, std::int64_t statedCount);

@@ -27,7 +27,7 @@ bool IsFile(const fs::path& p) {
     return fs::is_regular_file(platform::FileCallPath(p), ec);
 }
 
-enum class Found { Missing, Present, EarlierModsFile, Held };
+enum class Found { Missing, Present, EarlierModsFile, Held, Unreadable };
 
 // Walks the manifest's names against the two mods folders; one per check.
 class FolderScan {
@@ -57,7 +57,8 @@ public:
         const fs::path local = Local(entry.name);
         std::optional<platform::FileIdentity> file;
         bool earlier = false;
-        const auto kind = entry.sha256 ? Verify(local, *entry.sha256, file, earlier)
+        bool unread = false;
+        const auto kind = entry.sha256 ? Verify(local, *entry.sha256, file, earlier, unread)
                                        : FutureDownloads::InspectSavedFile(local, &file);
         if (earlier || (kind != FutureDownloads::SavedFile::None && file && listedFiles_.contains(*file))) {
             log_.Console(false, check_texts::SameFileLine(entry.name));
@@ -67,7 +68,9 @@ public:
             case FutureDownloads::SavedFile::None: return Found::Missing;
             case FutureDownloads::SavedFile::Content:
                 if (file) listedFiles_.insert(*file);
-                return Found::Present;
+                if (!unread) return Found::Present;
+                log_.Console(false, check_texts::UnreadableLine(entry.name));
+                return Found::Unreadable;
             case FutureDownloads::SavedFile::ErrorPage: break;
         }
         std::error_code ec;
@@ -103,19 +106,22 @@ public:
 private:
     // The file against the digest the manifest gives: other content counts as an error page.
     // The hash rides on the read the marker test makes, and an unchanged file the cache vouches
-    // for is not read at all. A file that cannot be read stays, as it would without a digest.
-    // `earlier` says the file is one an earlier listed name reached: then it is not read.
+    // for is not read at all. A file that cannot be read stays, and `unread` says it could not be
+    // compared. `earlier` says the file is one an earlier listed name reached: then it is not read.
     FutureDownloads::SavedFile Verify(const fs::path& local, const platform::Sha256Digest& want,
-                                      std::optional<platform::FileIdentity>& identity, bool& earlier) {
+                                      std::optional<platform::FileIdentity>& identity, bool& earlier, bool& unread) {
         if (!cache_) cache_ = HashCache::Load(cacheFile_);
         const std::string key = Utf8FromPath(local);
         const std::int64_t readAt = HashCache::Now();
+        bool vouched = false;
         const auto file = FutureDownloads::HashSavedFile(
             local, [&](const FutureDownloads::FileStamp& stamp) {
                 earlier = listedFiles_.contains(stamp.file);
-                return earlier || cache_->Known(key, stamp) == want;
+                vouched = !earlier && cache_->Known(key, stamp) == want;
+                return earlier || vouched;
             });
         identity = file.identity;
+        unread = file.kind == FutureDownloads::SavedFile::Content && !file.sha256 && !earlier && !vouched;
         if (file.sha256) ++filesRead_;
         if (file.kind != FutureDownloads::SavedFile::Content || !file.sha256 || earlier) return file.kind;
         if (*file.sha256 != want) return FutureDownloads::SavedFile::ErrorPage;
@@ -201,7 +207,7 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
         const Found file = scan.Examine(entry);
         if (file == Found::EarlierModsFile) continue;
         found.ListedMods.push_back(entry.name);
-        if (file == Found::Held) found.HeldList.push_back(entry.name);
+        if (file == Found::Held || file == Found::Unreadable) found.HeldList.push_back(entry.name);
         if (file == Found::Missing) {
             found.MissingList.push_back(entry.name);
             found.MissingTotal += entry.size;

@@ -23,7 +23,7 @@ struct SyncLists {
     std::vector<std::string> MissingList;  // manifest names absent from VersionModsDir, manifest order
     std::vector<std::string> DeleteList;   // "dellist" names present in VersionModsDir, manifest order
     std::vector<std::string> ListedMods;   // the "modlist" names the check took, each file once
-    std::vector<std::string> HeldList;     // damaged listed mods that could not be deleted (in use)
+    std::vector<std::string> HeldList;     // listed mods damaged but not deletable, or unreadable: out of step, never replaced
     std::int64_t ServerTotal = 0;          // sum of all listed sizes
     std::int64_t MissingTotal = 0;         // sum of the listed sizes of the missing entries
     ModDigests Digests;                    // of the missing names the manifest gives a digest for

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -413,6 +417,30 @@ TEST_F(Check, ErrorPageWithADigestIsDamagedToo) {
 // The cache vouches only for a file changed well before it was hashed (3 s: the coarsest clock a
 // file system keeps): a test's files have to age that long first.
 void LetFilesAge() { std::this_thread::sleep_for(std::chrono::milliseconds(3100)); }
+
+#ifdef _WIN32
+// A mod another program holds locked cannot be compared with the server's: it is not in step, and
+// no download is offered to take its place, until it is let go.
+TEST_F(Check, AModThatCannotBeReadIsNotInStep) {
+    const std::string good = "the server's jar";
+    Publish({{"a.jar", 16, Sha256Of(good)}});
+    const fs::path jar = InVersion("a.jar", good);
+    const HANDLE locked = CreateFileW(jar.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(Run(), CheckResult::Checked);
+    CloseHandle(locked);
+    EXPECT_EQ(lists_.HeldList, Lines{"a.jar"});
+    EXPECT_TRUE(lists_.MissingList.empty());
+    const Lines lines = log_.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        " ! Файл не читается (занят другой программой или нет прав), закройте игру и проверьте снова: a.jar"),
+              lines.end());
+
+    ASSERT_EQ(Run(), CheckResult::Checked);
+    EXPECT_TRUE(lists_.HeldList.empty());
+    EXPECT_TRUE(lists_.MissingList.empty());
+}
+#endif
 
 // Once verified, an unchanged file is not read again. Any change of its content comes to light,
 // whatever was done to hide it: every way below keeps the size and sets the write time back, and
