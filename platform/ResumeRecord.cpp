@@ -1,12 +1,12 @@
 #include "platform/ResumeRecord.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "core/Utf8Path.h"
 #include "platform/PartFile.h"
+#include "platform/PlainFile.h"
 #include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +18,9 @@ fs::path RecordPath(const fs::path& target) {
     return FileCallPath(target.parent_path() / packwell::PathFromUtf8(ResumeRecordName(packwell::Utf8FromPath(target.filename()))));
 }
 
+// Far above a record's name, validator and numbers.
+constexpr std::size_t kLongestRecord = 64 * 1024;
+
 // Target name, validator and length, one a line, then their checksum: a record for another
 // file (a name hash that collides) or one cut short reads as none.
 std::string Body(const fs::path& target, const ResumeRecord& record) {
@@ -28,7 +31,14 @@ std::string Body(const fs::path& target, const ResumeRecord& record) {
 }  // namespace
 
 std::optional<ResumeRecord> ReadResumeRecord(const fs::path& target) {
-    std::ifstream in(RecordPath(target), std::ios::binary);
+    const fs::path path = RecordPath(target);
+    const PlainFileText file = ReadPlainFile(path, kLongestRecord);
+    if (file.result == PlainFileRead::Refused) {  // planted, not ours: it goes, and the download starts fresh
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    if (file.result != PlainFileRead::Read) return std::nullopt;
+    std::istringstream in(file.text);
     std::string name, validator, length, checksum;
     if (!std::getline(in, name) || !std::getline(in, validator) || !std::getline(in, length) ||
         !std::getline(in, checksum))
@@ -44,10 +54,7 @@ std::optional<ResumeRecord> ReadResumeRecord(const fs::path& target) {
 
 bool WriteResumeRecord(const fs::path& target, const ResumeRecord& record) {
     const std::string body = Body(target, record);
-    std::ofstream out(RecordPath(target), std::ios::binary | std::ios::trunc);
-    out << body << TextChecksum(body) << "\n";
-    out.close();
-    return !out.fail();
+    return WriteNewPlainFile(RecordPath(target), body + std::to_string(TextChecksum(body)) + "\n");
 }
 
 void RemoveResumeRecord(const fs::path& target) {

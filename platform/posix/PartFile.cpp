@@ -52,7 +52,8 @@ void PartFile::StartWriteback() {
 bool PartFile::OpenKept() {
     const std::filesystem::path kept = target_.parent_path() / KeptPartFileName(target_.filename().string());
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(kept.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Never waits on a pipe planted under the name (a link refuses to open).
+        const int fd = ::open(kept.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0) return false;
         // Held by another download (or by a cleanup about to remove it): not ours to write.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -62,8 +63,16 @@ bool PartFile::OpenKept() {
         // A cleanup may have removed the file between the open and the lock: then this
         // descriptor holds a file nobody can find again, so open anew.
         struct stat held {}, named {};
+        // Anything but a file of this one name was planted: a second name (a hard link) would
+        // have the download rewrite a file outside the folder. The name goes; a fresh file follows.
+        if (::fstat(fd, &held) == 0 && (!S_ISREG(held.st_mode) || held.st_nlink != 1)) {
+            ::close(fd);
+            if (::unlink(kept.c_str()) != 0) return false;
+            continue;
+        }
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::stat(kept.c_str(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev &&
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
             file_ = fd;
             path_ = kept;
             resumable_ = true;

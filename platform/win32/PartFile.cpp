@@ -45,9 +45,23 @@ DWORD RenameNoReplace(HANDLE file, const std::filesystem::path& target) {
 bool PartFile::OpenKept() {
     const std::filesystem::path kept =
         target_.parent_path() / std::filesystem::path(Widen(KeptPartFileName(Utf8Name(target_.filename()))));
-    // Share mode 0 again: held by another download, or a cleanup, it cannot be opened.
-    const HANDLE h = CreateFileW(LongPath(kept).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_HIDDEN, nullptr);
+    // Share mode 0 again: held by another download, or a cleanup, it cannot be opened. A link
+    // planted under the name is opened itself, never what it names.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 3 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        h = CreateFileW(LongPath(kept).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        // Anything but a file of this one name was planted (a second name would have the
+        // download rewrite a file outside the folder): the name goes, a fresh file follows.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileInformationByHandle(h, &info) && info.nNumberOfLinks == 1 &&
+            !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            break;
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        if (!DeleteFileW(LongPath(kept).c_str())) return false;
+    }
     if (h == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER end{};
     if (!SetFilePointerEx(h, LARGE_INTEGER{}, &end, FILE_END)) {

@@ -13,6 +13,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include "net/FutureDownloads/FutureDownloads.h"
@@ -248,6 +249,43 @@ TEST_F(Resume, AFullDiskKeepsTheKeptPart) {
     EXPECT_EQ(LastRequest().range, "bytes=" + std::to_string(kept) + "-");
     EXPECT_TRUE(readFile(target) == body);
     EXPECT_EQ(listDir(dir), std::vector<std::string>{"m.jar"});
+}
+
+// What someone planted under the names of the kept part and its record is never waited on and
+// never written through: a pipe as the record (its open would wait for ever), a pipe or a second
+// name of a file outside the folder as the part (the download would rewrite that file). Each
+// goes, and the mod comes whole.
+TEST_F(Resume, PlantedFilesNeitherHangNorWriteOutside) {
+    const fs::path outside = tmp.root() / "outside.bin";
+    const fs::path record = dir / platform::ResumeRecordName("m.jar");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"pipe as the record",
+         [&] {
+             std::ofstream(KeptPart(), std::ios::binary) << body.substr(0, 1000);
+             ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+         }},
+        {"pipe as the part", [&] { ASSERT_EQ(::mkfifo(KeptPart().c_str(), 0600), 0); }},
+        {"hard link as the part",
+         [&] {
+             fs::create_hard_link(outside, KeptPart());
+             platform::WriteResumeRecord(target, {"\"v1\"", 0});
+         }},
+    };
+    server.serveFile("/m.jar", body, "\"v1\"");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        std::ofstream(outside, std::ios::binary) << "not the game's";
+        c.plant();
+        const DownloadResult r = Fetch(body);
+        ASSERT_TRUE(r) << r.detail;
+        EXPECT_TRUE(readFile(target) == body);
+        EXPECT_EQ(readFile(outside), "not the game's");
+        EXPECT_EQ(listDir(dir), std::vector<std::string>{"m.jar"});
+    }
 }
 #endif
 
