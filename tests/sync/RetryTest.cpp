@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/Sha256.h"
 #include "tests/sync/SyncFixture.h"
 
 namespace packwell::test {
@@ -79,11 +80,15 @@ TEST_P(TransientFailure, IsRetriedUntilItSucceedsWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, TransientFailure, ::testing::ValuesIn(kTransient),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A cut-off attempt's bytes are kept: the retry asks only for the rest.
+// A cut-off attempt's bytes are kept: the retry asks only for the rest (the manifest names the
+// mod's hash, without which nothing is continued).
 TEST_F(Retry, ARetryGoesOnFromTheKeptBytes) {
     server.serveFile("/mods3/a.jar", body, "\"a1\"");
     server.failFirst("/mods3/a.jar", 1, Failure::CutOff);
     RunRequest request = Request({"a.jar"}, /*turbo=*/true);
+    platform::Sha256 hash;
+    hash.Update(body.data(), body.size());
+    request.lists.Digests = {{"a.jar", hash.Final()}};
     request.retry = Quick();
 
     RunWithDetails(std::move(request));
