@@ -72,13 +72,18 @@ bool Nginx::start(const fs::path& root, const std::string& connectionRate) {
             << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root \"" << NginxPath(root) << "\";\n"
             << "  }\n}\n";
     }
+    const fs::path pidFile = dir_ / "nginx.pid";
+    std::error_code ec;
+    fs::remove(pidFile, ec);
     pid_ = StartNginx(program, {"-e", d + "/error.log", "-p", d + "/", "-c", NginxPath(conf)});
-    for (int i = 0; i < 500; ++i) {
-        if (LoopbackPortAnswers(port_)) return true;
+    // The port may answer before nginx has it: another test's server given the same free port
+    // meanwhile, while nginx still retries its bind. nginx writes its pid file only once bound.
+    for (int i = 0; i < 1000; ++i) {
         if (NginxEnded(pid_)) {  // ended: most likely the port was taken
             pid_ = -1;
             return false;
         }
+        if (fs::exists(pidFile, ec) && LoopbackPortAnswers(port_)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     stop();
