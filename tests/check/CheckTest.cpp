@@ -463,10 +463,11 @@ TEST_F(Check, VerifiedCacheVouchesOnlyForTheUnchangedFile) {
         }
         fs::last_write_time(jar, written);
     };
-    const struct {
+    struct Case {
         const char* name;
         std::function<void(const fs::path& jar)> spoil;  // null: left alone, and not read again
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"unchanged.jar", nullptr},
         {"touch-d.jar", [&](const fs::path& jar) { rewrite(jar, std::ios::trunc); }},
         {"touch-r.jar",
@@ -477,12 +478,6 @@ TEST_F(Check, VerifiedCacheVouchesOnlyForTheUnchangedFile) {
          }},
         {"patched.jar", [&](const fs::path& jar) { rewrite(jar, std::ios::openmode{}); }},
         {"renamed-over.jar", [&](const fs::path& jar) { fs::rename(lookalike(jar, "renamed"), jar); }},
-        {"symlink.jar",
-         [&](const fs::path& jar) {
-             const fs::path target = lookalike(jar, "symlinked");
-             fs::remove(jar);
-             fs::create_symlink(target, jar);
-         }},
         {"hardlink.jar",
          [&](const fs::path& jar) {
              const fs::path target = lookalike(jar, "hardlinked");
@@ -490,6 +485,13 @@ TEST_F(Check, VerifiedCacheVouchesOnlyForTheUnchangedFile) {
              fs::create_hard_link(target, jar);
          }},
     };
+#ifndef _WIN32  // mingw's library makes no symbolic links (Windows asks a privilege for them)
+    cases.push_back({"symlink.jar", [&](const fs::path& jar) {
+                         const fs::path target = lookalike(jar, "symlinked");
+                         fs::remove(jar);
+                         fs::create_symlink(target, jar);
+                     }});
+#endif
     std::vector<Entry> listed;
     for (const auto& c : cases) listed.push_back({c.name, 16, Sha256Of(good)});
     Publish(listed);
