@@ -168,6 +168,21 @@ TEST_F(Resume, BytesNotVouchedForAreNeverContinuedUnchecked) {
     }
 }
 
+// A kept part as long as the file is now or longer: the server answers 416, and the download
+// starts over rather than failing.
+TEST_F(Resume, ARangePastTheFilesEndStartsOver) {
+    const std::string shorter = body.substr(0, 100000);
+    CutAt(150000, shorter);
+    server.serveFile("/m.jar", shorter, "\"v1\"");
+    const DownloadResult second = Fetch(shorter);
+    ASSERT_TRUE(second) << second.detail;
+    EXPECT_TRUE(readFile(target) == shorter);
+    const auto asked = server.requests();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[asked.size() - 2].range, "bytes=150000-");
+    EXPECT_EQ(asked.back().range, "");
+}
+
 // A server that answers a resume with anything but the rest of the same file (another part of
 // it, a range past its end, bytes of another file under the same ETag, a body encoded in a way
 // never asked for) never gets its bytes committed as the mod: with a hash the splice fails it
