@@ -4,10 +4,13 @@
 // hash nothing is continued: no validator proves two bodies are one file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -166,6 +169,31 @@ TEST_F(Resume, BytesNotVouchedForAreNeverContinuedUnchecked) {
         }
         EXPECT_EQ(listDir(dir), std::vector<std::string>{"m.jar"});
     }
+}
+
+// A hashed download puts its record down as soon as the answer names a validator, before any
+// byte: killed at any moment after, the next attempt may go on from whatever the part holds, as
+// the hash checks it all.
+TEST_F(Resume, AHashedDownloadHasItsRecordFromItsFirstByte) {
+    server.serveFile("/m.jar", body, "\"v1\"", true, std::chrono::milliseconds(1000));
+    const fs::path record = dir / platform::ResumeRecordName("m.jar");
+    std::atomic<bool> cancel{false};
+    DownloadResult result;
+    std::thread download([&] {
+        DownloadOptions options{.cancel = &cancel, .stallTimeout = std::chrono::seconds(30), .resume = true};
+        options.sha256 = HashOf(body);
+        result = Download(server.url("/m.jar"), target, options);
+    });
+    bool seen = false;
+    for (int i = 0; i < 2000 && !seen; ++i) {
+        seen = fs::exists(record);
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    cancel = true;
+    download.join();
+    EXPECT_TRUE(seen) << "no record while the body was arriving";
+    EXPECT_EQ(result.error, DownloadError::Cancelled);
+    EXPECT_FALSE(fs::exists(target));
 }
 
 // A kept part as long as the file is now or longer: the server answers 416, and the download
