@@ -55,20 +55,19 @@ public:
     // reached is that mod's: counted once, and never judged by this entry's digest.
     Found Examine(const ManifestEntry& entry) {
         const fs::path local = Local(entry.name);
-        std::optional<platform::FileIdentity> file;
-        bool earlier = false;
-        bool unread = false;
-        const auto kind = entry.sha256 ? Verify(local, *entry.sha256, file, earlier, unread)
-                                       : FutureDownloads::InspectSavedFile(local, &file);
-        if (earlier || (kind != FutureDownloads::SavedFile::None && file && listedFiles_.contains(*file))) {
+        Looked looked;
+        if (entry.sha256) looked = Verify(local, *entry.sha256);
+        else looked.kind = FutureDownloads::InspectSavedFile(local, &looked.file);
+        if (looked.earlier ||
+            (looked.kind != FutureDownloads::SavedFile::None && looked.file && listedFiles_.contains(*looked.file))) {
             log_.Console(false, check_texts::SameFileLine(entry.name));
             return Found::EarlierModsFile;
         }
-        switch (kind) {
+        switch (looked.kind) {
             case FutureDownloads::SavedFile::None: return Found::Missing;
             case FutureDownloads::SavedFile::Content:
-                if (file) listedFiles_.insert(*file);
-                if (!unread) return Found::Present;
+                if (looked.file) listedFiles_.insert(*looked.file);
+                if (!looked.unread) return Found::Present;
                 log_.Console(false, check_texts::UnreadableLine(entry.name));
                 return Found::Unreadable;
             case FutureDownloads::SavedFile::ErrorPage: break;
@@ -104,29 +103,36 @@ public:
     }
 
 private:
+    // What one look at a listed file found.
+    struct Looked {
+        FutureDownloads::SavedFile kind = FutureDownloads::SavedFile::None;
+        std::optional<platform::FileIdentity> file;  // which file the open reached
+        bool earlier = false;  // one an earlier listed name reached: not read, not judged
+        bool unread = false;   // there, but it could not be read to compare
+    };
+
     // The file against the digest the manifest gives: other content counts as an error page.
     // The hash rides on the read the marker test makes, and an unchanged file the cache vouches
-    // for is not read at all. A file that cannot be read stays, and `unread` says it could not be
-    // compared. `earlier` says the file is one an earlier listed name reached: then it is not read.
-    FutureDownloads::SavedFile Verify(const fs::path& local, const platform::Sha256Digest& want,
-                                      std::optional<platform::FileIdentity>& identity, bool& earlier, bool& unread) {
+    // for is not read at all.
+    Looked Verify(const fs::path& local, const platform::Sha256Digest& want) {
         if (!cache_) cache_ = HashCache::Load(cacheFile_);
         const std::string key = Utf8FromPath(local);
         const std::int64_t readAt = HashCache::Now();
+        Looked looked;
         bool vouched = false;
-        const auto file = FutureDownloads::HashSavedFile(
-            local, [&](const FutureDownloads::FileStamp& stamp) {
-                earlier = listedFiles_.contains(stamp.file);
-                vouched = !earlier && cache_->Known(key, stamp) == want;
-                return earlier || vouched;
-            });
-        identity = file.identity;
-        unread = file.kind == FutureDownloads::SavedFile::Content && !file.sha256 && !earlier && !vouched;
+        const auto file = FutureDownloads::HashSavedFile(local, [&](const FutureDownloads::FileStamp& stamp) {
+            looked.earlier = listedFiles_.contains(stamp.file);
+            vouched = !looked.earlier && cache_->Known(key, stamp) == want;
+            return looked.earlier || vouched;
+        });
+        looked.kind = file.kind;
+        looked.file = file.identity;
+        looked.unread = file.kind == FutureDownloads::SavedFile::Content && !file.sha256 && !looked.earlier && !vouched;
         if (file.sha256) ++filesRead_;
-        if (file.kind != FutureDownloads::SavedFile::Content || !file.sha256 || earlier) return file.kind;
-        if (*file.sha256 != want) return FutureDownloads::SavedFile::ErrorPage;
-        cache_->Record(key, file.stamp, want, readAt);
-        return FutureDownloads::SavedFile::Content;
+        if (file.kind != FutureDownloads::SavedFile::Content || !file.sha256 || looked.earlier) return looked;
+        if (*file.sha256 != want) looked.kind = FutureDownloads::SavedFile::ErrorPage;
+        else cache_->Record(key, file.stamp, want, readAt);
+        return looked;
     }
 
     // The empty name gives the folder itself, which is no file: reported missing.
