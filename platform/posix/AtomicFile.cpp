@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/posix/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,18 +30,6 @@ int CreateTemporary(const fs::path& path, std::string& tempName) {
     }
     errno = EEXIST;
     return -1;
-}
-
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/PlainFile.h"
+#include "platform/posix/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,14 +37,8 @@ bool WriteNewPlainFile(const std::filesystem::path& path, std::string_view text)
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    std::size_t put = 0;
-    while (put < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        put += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && put == text.size();
+    const bool written = WriteAll(fd, text);
+    return ::close(fd) == 0 && written;
 }
 
 }  // namespace platform
