@@ -14,6 +14,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideConsoleBuffer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,11 +66,8 @@ TEST(LongPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
 
 // Beyond MAX_PATH a file is made, found, read and removed through the extended form.
 TEST(LongPath, AFileBeyondTheLimitIsReachedThroughTheExtendedForm) {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"packwell-long-" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring top = folder;
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const packwell::test::TempDir tmp;  // a folder of its own: a process number of an earlier run may come again
+    std::wstring folder = tmp.root().native();
     while (folder.size() < 300) {
         folder += L"\\" + std::wstring(60, L'x');
         ASSERT_TRUE(CreateDirectoryW(platform::LongPath(folder).c_str(), nullptr)) << GetLastError();
@@ -80,16 +78,14 @@ TEST(LongPath, AFileBeyondTheLimitIsReachedThroughTheExtendedForm) {
     CloseHandle(h);
     EXPECT_NE(GetFileAttributesW(platform::LongPath(file).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(DeleteFileW(platform::LongPath(file).c_str()));
-    std::error_code ec;
-    std::filesystem::remove_all(platform::LongPath(top), ec);
 }
 
 // The core's own file calls go through the standard library, which must pass the extended form on
 // untouched: a game folder beyond MAX_PATH is made, filled, renamed in, listed and emptied.
 TEST(LongPath, TheStandardLibrarysFileCallsTakeTheExtendedForm) {
     namespace fs = std::filesystem;
-    const fs::path top = fs::temp_directory_path() / ("packwell-long-std-" + std::to_string(GetCurrentProcessId()));
-    fs::path mods = top;
+    const packwell::test::TempDir tmp;  // a folder of its own: a process number of an earlier run may come again
+    fs::path mods = tmp.root();
     while (mods.native().size() < 300) mods /= std::wstring(60, L'm');
     const fs::path folder = platform::FileCallPath(mods);
     ASSERT_TRUE(folder.native().starts_with(L"\\\\?\\"));
@@ -106,8 +102,6 @@ TEST(LongPath, TheStandardLibrarysFileCallsTakeTheExtendedForm) {
     EXPECT_EQ(text, "jar");
     EXPECT_TRUE(fs::remove(jar));
     EXPECT_FALSE(fs::exists(jar));
-    std::error_code ec;
-    fs::remove_all(top, ec);
 }
 
 }  // namespace
