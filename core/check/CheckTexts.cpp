@@ -28,6 +28,11 @@ std::string HeldLine(std::string_view name) {
     return " ! Файл занят другой программой, закройте игру и проверьте снова: " + VisibleText(name);
 }
 
+std::string NotAFileLine(std::string_view name) {
+    return " ! На месте мода лежит не файл (папка, канал или устройство), уберите его и проверьте снова: " +
+           VisibleText(name);
+}
+
 std::string UnreadableLine(std::string_view name) {
     return " ! Файл не читается (занят другой программой или нет прав), закройте игру и проверьте снова: " +
            VisibleText(name);

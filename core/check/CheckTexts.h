@@ -14,6 +14,12 @@ inline constexpr const char* kManifestFailed = "Ошибка загрузки к
 inline constexpr const char* kManifestLoaded = "Конфиг загружен.";
 inline constexpr const char* kDamaged = " ! Поврежденный файл: ";
 inline constexpr const char* kMissing = "* Отсутствует: ";
+inline constexpr const char* kWaitingForOtherRun =
+    "Папкой игры сейчас занята другая копия Packwell, ждём, когда она закончит...";
+// packwell-sync does not wait: it says so and ends.
+inline constexpr const char* kOtherRunBusy =
+    "Папкой игры сейчас занята другая копия Packwell (окно или packwell-sync). Дождитесь, когда она закончит, "
+    "и запустите снова.";
 
 // A name the check refuses, its control bytes shown escaped (it may come from a hostile server).
 std::string UnsafeNameLine(std::string_view name);
@@ -26,6 +32,9 @@ std::string HeldLine(std::string_view name);
 // A mod whose content cannot be read to compare with the server's: another program holds it
 // locked, or the user may not read it. Not in step, and no download may take its place.
 std::string UnreadableLine(std::string_view name);
+// A folder, a pipe or a device under a listed mod's name: never removed (a folder may hold the
+// player's own files), and no download can take its place.
+std::string NotAFileLine(std::string_view name);
 // count is the "Count" as the manifest states it, even when negative or beyond the bound.
 std::string ServerCountLine(std::int64_t count, std::int64_t serverTotal);
 std::string TooManyEntriesLine(const std::string& section, std::int64_t statedCount);

@@ -7,6 +7,7 @@
 #include "Addons/Custom/AllInOne/AllInOne.h"
 #include "core/check/CheckTexts.h"
 #include "core/check/HashCache.h"
+#include "core/check/RunLockWait.h"
 #include "core/manifest/ListedFiles.h"
 #include "core/manifest/Manifest.h"
 #include "core/manifest/ManifestFetch.h"
@@ -27,7 +28,7 @@ bool IsFile(const fs::path& p) {
     return fs::is_regular_file(platform::FileCallPath(p), ec);
 }
 
-enum class Found { Missing, Present, EarlierModsFile, Held, Unreadable };
+enum class Found { Missing, Present, EarlierModsFile, Held, Unreadable, NotAFile };
 
 // Walks the manifest's names against the two mods folders; one per check.
 class FolderScan {
@@ -54,6 +55,7 @@ public:
     // to the system; the open also tells which file it reached, and a file an earlier listed name
     // reached is that mod's: counted once, and never judged by this entry's digest.
     Found Examine(const ManifestEntry& entry) {
+        if (entry.name.empty()) return Found::Missing;  // names no file; its path is the folder itself
         const fs::path local = Local(entry.name);
         Looked looked;
         if (entry.sha256) looked = Verify(local, *entry.sha256);
@@ -65,6 +67,9 @@ public:
         }
         switch (looked.kind) {
             case FutureDownloads::SavedFile::None: return Found::Missing;
+            case FutureDownloads::SavedFile::NotAFile:
+                log_.Console(false, check_texts::NotAFileLine(entry.name));
+                return Found::NotAFile;
             case FutureDownloads::SavedFile::Content:
                 if (looked.file) listedFiles_.insert(*looked.file);
                 if (!looked.unread) return Found::Present;
@@ -135,7 +140,7 @@ private:
         return looked;
     }
 
-    // The empty name gives the folder itself, which is no file: reported missing.
+    // The empty name gives the folder itself, which is no file (Examine takes it for missing).
     fs::path Local(const std::string& name) const { return request_.versionModsDir / PathFromUtf8(name); }
 
     StatusLog& log_;
@@ -184,6 +189,8 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
     if (!Conecteon(log, request.isConnected)) return {CheckResult::NoConnection, "нет подключения к сети"};
 
     log.Console(1, false, check_texts::kHeader);
+    if (request.runLock && !AwaitRunLock(*request.runLock, RunLockPath(request.manifestPath), log, request.cancel))
+        return {CheckResult::ManifestNotFetched, "проверка остановлена"};
     RemoveLeftovers(request);
     const auto fetched = RefreshManifest(log, request);
     if (!fetched) {
@@ -213,11 +220,11 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
         const Found file = scan.Examine(entry);
         if (file == Found::EarlierModsFile) continue;
         found.ListedMods.push_back(entry.name);
-        if (file == Found::Held || file == Found::Unreadable) found.HeldList.push_back(entry.name);
+        if (file == Found::Held || file == Found::Unreadable || file == Found::NotAFile) found.HeldList.push_back(entry.name);
         if (file == Found::Missing) {
             found.MissingList.push_back(entry.name);
             found.MissingTotal += entry.size;
-            if (entry.sha256) found.Digests.emplace(entry.name, *entry.sha256);
+            if (entry.sha256 || entry.size > 0) found.Expected.emplace(entry.name, ExpectedFile{entry.sha256, entry.size});
             log.Console(false, check_texts::kMissing + entry.name);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "core/log/StatusLog.h"
 #include "core/check/SyncLists.h"
+#include "platform/RunLock.h"
 
 namespace packwell {
 
@@ -30,6 +31,9 @@ struct CheckRequest {
     std::function<bool()> isConnected;
     // Set from another thread (or a signal handler) to stop the manifest fetch.
     const std::atomic<bool>* cancel = nullptr;
+    // When given, the check waits until it holds this lock (RunLockPath), and it stays held after
+    // the check, for the run that follows; a caller that must not wait takes it first.
+    platform::RunLock* runLock = nullptr;
 };
 
 struct CheckOutcome {

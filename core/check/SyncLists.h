@@ -10,23 +10,30 @@
 
 namespace packwell {
 
-// The digest the manifest gives for a name; the first entry of a name listed twice.
-using ModDigests = std::map<std::string, platform::Sha256Digest>;
+// What the manifest says a mod's file is, as far as it says it: a download is held to it.
+struct ExpectedFile {
+    std::optional<platform::Sha256Digest> sha256 = std::nullopt;
+    std::int64_t size = 0;  // 0: not given
+    bool operator==(const ExpectedFile&) const = default;
+};
 
-inline std::optional<platform::Sha256Digest> DigestOf(const ModDigests* digests, const std::string& name) {
-    if (!digests) return std::nullopt;
-    const auto it = digests->find(name);
-    return it == digests->end() ? std::nullopt : std::optional(it->second);
+// By name; the first entry of a name listed twice.
+using ExpectedFiles = std::map<std::string, ExpectedFile>;
+
+inline ExpectedFile ExpectedOf(const ExpectedFiles* expected, const std::string& name) {
+    if (!expected) return {};
+    const auto it = expected->find(name);
+    return it == expected->end() ? ExpectedFile{} : it->second;
 }
 
 struct SyncLists {
     std::vector<std::string> MissingList;  // manifest names absent from VersionModsDir, manifest order
     std::vector<std::string> DeleteList;   // "dellist" names present in VersionModsDir, manifest order
     std::vector<std::string> ListedMods;   // the "modlist" names the check took, each file once
-    std::vector<std::string> HeldList;     // listed mods damaged but not deletable, or unreadable: out of step, never replaced
+    std::vector<std::string> HeldList;     // listed mods damaged but not deletable, unreadable, or no file: out of step, never replaced
     std::int64_t ServerTotal = 0;          // sum of all listed sizes
     std::int64_t MissingTotal = 0;         // sum of the listed sizes of the missing entries
-    ModDigests Digests;                    // of the missing names the manifest gives a digest for
+    ExpectedFiles Expected;                // of the missing names the manifest gives a digest or size for
 
     // The run button is enabled exactly when there is something to do.
     bool HasWork() const { return !MissingList.empty() || !DeleteList.empty(); }

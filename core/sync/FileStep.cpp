@@ -50,8 +50,12 @@ bool IsAdmissibleModName(const std::string& name) { return !name.empty() && IsBa
 
 StepResult FetchInto(const std::string& url, const fs::path& saveTo, const FetchContext& context) {
     // A mod cut off keeps its bytes for the next attempt, in this run or the next.
-    FutureDownloads::DownloadOptions options{
-        .bar = context.bar, .cancel = context.cancel, .sha256 = context.sha256, .resume = true};
+    // A body longer than the listed size is not the listed file, and an endless one would fill the disk.
+    FutureDownloads::DownloadOptions options{.bar = context.bar,
+                                             .cancel = context.cancel,
+                                             .maxBytes = context.expected.size > 0 ? context.expected.size : -1,
+                                             .sha256 = context.expected.sha256,
+                                             .resume = true};
     if (context.retry) options.stallTimeout = context.retry->stall;
     int retries = 0;
     if (context.publisher) {
@@ -84,7 +88,7 @@ StepResult ObtainMod(const SyncPaths& paths, const std::string& name, const Fetc
     if (!IsAdmissibleModName(name)) return Failure("недопустимое имя файла");
     const fs::path stray = paths.StrayCopy(name);
     // A copy of other content than the manifest names would pass for the file: fetched instead.
-    if (!IsFile(stray) || (context.sha256 && FutureDownloads::HashSavedFile(stray).sha256 != context.sha256))
+    if (!IsFile(stray) || (context.expected.sha256 && FutureDownloads::HashSavedFile(stray).sha256 != context.expected.sha256))
         return FetchMod(paths, name, context);
     // A move that fails leaves nothing obtained; counting it would report a missing file as there.
     if (!AllInOne::MoveFileReplacing(stray, paths.Target(name), /*FailIfExists=*/false))

@@ -38,15 +38,15 @@ struct FetchContext {
     // gets its outcome, Downloaded or Failed, on the publisher's thread.
     PartFilePublisher* publisher = nullptr;
     std::function<void(const StepResult&)> named;
-    std::optional<platform::Sha256Digest> sha256 = std::nullopt;  // the content the manifest names, if any
+    ExpectedFile expected;  // what the manifest says the file is
+
     // When set, a transient failure is tried again after the schedule's waits; null: once only.
     const RetrySchedule* retry = nullptr;
 };
 
-// What every download of a run is asked for beyond its file: the content the manifest names for
-// it, and how often a passing failure is tried again. Null: not given.
+// What every download of a run is asked for beyond its file: what the manifest says of it, and how often a passing failure is tried again. Null: not given.
 struct FetchRules {
-    const ModDigests* digests = nullptr;
+    const ExpectedFiles* expected = nullptr;
     const RetrySchedule* retry = nullptr;
 };
 

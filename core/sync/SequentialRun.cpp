@@ -3,7 +3,7 @@
 namespace packwell {
 
 void RunSequential(const std::vector<std::string>& missingList, const SyncPaths& paths, const FetchContext& context,
-                   StatusLog& log, RunCounters& counters, const StepObserver& observer, const ModDigests* digests) {
+                   StatusLog& log, RunCounters& counters, const StepObserver& observer, const ExpectedFiles* expected) {
     PartFilePublisher* const publisher = context.publisher;
     const auto report = [&log, &counters, &observer](const std::string& name, const StepResult& result) {
         ReportStep(result, name, log, counters);
@@ -13,7 +13,7 @@ void RunSequential(const std::vector<std::string>& missingList, const SyncPaths&
         if (context.cancel && context.cancel->load()) break;
         FetchContext step = context;
         step.named = [report, name](const StepResult& result) { report(name, result); };
-        step.sha256 = DigestOf(digests, name);
+        step.expected = ExpectedOf(expected, name);
         // A name listed twice finds its first copy in place, as it would had that been named at once.
         if (publisher && publisher->Pending(paths.Target(name))) publisher->Flush();
         const StepResult result = GuardedStep([&] { return ObtainMod(paths, name, step); });

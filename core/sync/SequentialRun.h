@@ -17,9 +17,9 @@ namespace packwell {
 // in the context, the next file downloads while the last ones are being named; the lines still
 // come in list order, each "Успешно: " once the file has its name, and the call returns once
 // every file has been named.
-// Each name is fetched against its digest in `digests`, when that gives one.
+// Each name is fetched held to what `expected` says of it.
 void RunSequential(const std::vector<std::string>& missingList, const SyncPaths& paths, const FetchContext& context,
                    StatusLog& log, RunCounters& counters, const StepObserver& observer = {},
-                   const ModDigests* digests = nullptr);
+                   const ExpectedFiles* expected = nullptr);
 
 }  // namespace packwell

@@ -49,7 +49,7 @@ void TFlow::Execute(const WorkerShared& shared, FutureDownloads::ProgressBar* ba
     const StepResult result =
         GuardedStep([&] {
             return FetchInto(FFromInet, FSaveTo,
-                             {bar, &shared.Cancel, shared.Publisher, report, DigestOf(shared.Rules.digests, name),
+                             {bar, &shared.Cancel, shared.Publisher, report, ExpectedOf(shared.Rules.expected, name),
                               shared.Rules.retry});
         });
     if (result.kind != StepKind::Handed) report(result);

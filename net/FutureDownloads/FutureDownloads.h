@@ -86,7 +86,8 @@ bool DownloadFile(const std::string& Url, const std::filesystem::path& SaveTo, P
 
 // What lies at the path of a fetched file, found with one open and one status query on it.
 enum class SavedFile {
-    None,       // nothing, or no regular file there (a folder, a pipe, a device)
+    None,       // nothing there (a link that leads nowhere included: a new file replaces the link)
+    NotAFile,   // a folder, a pipe or a device holds the name: no download can take its place
     ErrorPage,  // a regular file whose text holds an error marker
     Content,    // any other regular file, one that cannot be opened for reading included
 };

@@ -67,6 +67,7 @@ SavedFile InspectSavedFile(const std::filesystem::path& Path, std::optional<plat
     detail::SavedFileReader file(Path);
     switch (file.kind()) {
         case detail::SavedFileReader::Kind::Nothing: return SavedFile::None;
+        case detail::SavedFileReader::Kind::NotAFile: return SavedFile::NotAFile;
         case detail::SavedFileReader::Kind::Unreadable: return SavedFile::Content;
         case detail::SavedFileReader::Kind::Regular: break;
     }
@@ -96,6 +97,7 @@ HashedFile HashSavedFile(const std::filesystem::path& Path, const KnownFile& kno
     HashedFile result;
     switch (file.kind()) {
         case detail::SavedFileReader::Kind::Nothing: return result;
+        case detail::SavedFileReader::Kind::NotAFile: result.kind = SavedFile::NotAFile; return result;
         case detail::SavedFileReader::Kind::Unreadable: result.kind = SavedFile::Content; return result;
         case detail::SavedFileReader::Kind::Regular: break;
     }

@@ -12,7 +12,8 @@ namespace FutureDownloads::detail {
 class SavedFileReader {
 public:
     enum class Kind {
-        Nothing,     // nothing there, a folder, a pipe or a device
+        Nothing,     // nothing there
+        NotAFile,    // a folder, a pipe or a device
         Unreadable,  // a regular file that could not be opened (no permission, locked)
         Regular,     // open for Read
     };

@@ -2,9 +2,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "core/check/CompatibilityCheck.h"
+#include "core/check/RunLockWait.h"
 #include "core/manifest/ManifestFetch.h"
 #include "platform/PartFile.h"
 #include "platform/Sha256.h"
@@ -399,7 +403,8 @@ TEST_F(Check, ManifestDigestDecidesWhetherAPresentFileIsDamaged) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "* Отсутствует: a.jar"), c.damaged ? 1 : 0);
         EXPECT_EQ(fs::exists(request_.versionModsDir / "a.jar"), !c.damaged);
         EXPECT_EQ(lists_.MissingList, c.damaged ? Lines{"a.jar"} : Lines{});
-        EXPECT_EQ(lists_.Digests.contains("a.jar"), c.damaged) << "the run fetches against the digest";
+        if (c.damaged)  // the run fetches against the digest and the listed size
+            EXPECT_EQ(lists_.Expected["a.jar"], (ExpectedFile{platform::ParseSha256Hex(c.sha256), 16}));
     }
 }
 
@@ -441,6 +446,78 @@ TEST_F(Check, AModThatCannotBeReadIsNotInStep) {
     EXPECT_TRUE(lists_.MissingList.empty());
 }
 #endif
+
+// Something that is no file under a listed name: no download could take its place, so it is not
+// "missing" at every check; it is named once per check with what to do, and left as it is.
+TEST_F(Check, WhatIsNoFileUnderAModsNameIsReportedAndLeft) {
+    Publish({{"folder.jar", 3}, {"hashed-folder.jar", 3, Sha256Of("jar")}, {"pipe.jar", 3, Sha256Of("jar")}});
+    fs::create_directories(request_.versionModsDir / "folder.jar");
+    fs::create_directories(request_.versionModsDir / "hashed-folder.jar");
+    const fs::path kept = InVersion("hashed-folder.jar/player's.txt", "keep me");
+#ifdef _WIN32
+    InVersion("pipe.jar", "jar");  // Windows has no named pipe in a folder: a plain mod stands in
+    const Lines notFiles{"folder.jar", "hashed-folder.jar"};
+#else
+    ASSERT_EQ(::mkfifo((request_.versionModsDir / "pipe.jar").c_str(), 0600), 0);
+    const Lines notFiles{"folder.jar", "hashed-folder.jar", "pipe.jar"};
+#endif
+    for (int check = 0; check < 2; ++check) {
+        const std::size_t from = log_.LineCount();
+        ASSERT_EQ(Run(), CheckResult::Checked);
+        EXPECT_EQ(lists_.HeldList, notFiles);
+        EXPECT_TRUE(lists_.MissingList.empty()) << ::testing::PrintToString(lists_.MissingList);
+        EXPECT_TRUE(lists_.Held());
+        const Lines all = log_.Lines();
+        const Lines lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+        for (const auto& name : notFiles) {
+            const std::string line =
+                " ! На месте мода лежит не файл (папка, канал или устройство), уберите его и проверьте снова: " + name;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << name << ::testing::PrintToString(lines);
+        }
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Отсутствует") != std::string::npos; }), 0);
+    }
+    EXPECT_EQ(test::readFile(kept), "keep me");
+}
+
+// A second copy of Packwell on the folder: the check waits, says so once, and goes on when the
+// other lets go; closing the window meanwhile ends the wait.
+TEST_F(Check, ACheckWaitsWhileAnotherCopyHoldsTheFolder) {
+    Publish({{"a.jar", 3}});
+    auto other = std::make_unique<platform::RunLock>();
+    ASSERT_EQ(other->TryTake(RunLockPath(request_.manifestPath)), platform::RunLock::Take::Taken);
+    platform::RunLock mine;
+    request_.runLock = &mine;
+    const std::string waiting = "Папкой игры сейчас занята другая копия Packwell, ждём, когда она закончит...";
+    const auto timesSaid = [&] {
+        const Lines lines = log_.Lines();
+        return std::count(lines.begin(), lines.end(), waiting);
+    };
+
+    std::atomic<bool> stop{false};
+    request_.cancel = &stop;
+    CheckResult result = CheckResult::Checked;
+    std::thread closing([&] { result = Run(); });
+    while (timesSaid() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    closing.join();
+    EXPECT_EQ(result, CheckResult::ManifestNotFetched);
+    EXPECT_FALSE(mine.Held());
+    EXPECT_FALSE(fs::exists(request_.manifestPath));
+
+    stop = false;
+    std::thread waiter([&] { result = Run(); });
+    while (timesSaid() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fs::exists(request_.manifestPath));  // nothing done while the other holds it
+    other.reset();
+    waiter.join();
+    EXPECT_EQ(result, CheckResult::Checked);
+    EXPECT_TRUE(mine.Held());  // kept for the run that follows
+    EXPECT_EQ(lists_.MissingList, Lines{"a.jar"});
+    EXPECT_EQ(timesSaid(), 2);  // once for each check that waited
+
+    // Held by this copy, the next check does not wait on itself.
+    ASSERT_EQ(Run(), CheckResult::Checked);
+}
 
 // Once verified, an unchanged file is not read again. Any change of its content comes to light,
 // whatever was done to hide it: every way below keeps the size and sets the write time back, and

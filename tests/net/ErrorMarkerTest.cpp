@@ -120,15 +120,21 @@ TEST(IsErrorPage, MarkerAcrossReadBlocksOfLargeFile) {
 TEST(IsErrorPage, WhatCannotBeReadAsAFileIsNotAnErrorPage) {
     TempDir tmp;
     EXPECT_FALSE(IsErrorPage(tmp.root() / "absent.jar"));
+    EXPECT_EQ(InspectSavedFile(tmp.root() / "absent.jar"), SavedFile::None);
     EXPECT_FALSE(IsErrorPage(tmp.root()));
-    EXPECT_EQ(InspectSavedFile(tmp.root()), SavedFile::None);
+    EXPECT_EQ(InspectSavedFile(tmp.root()), SavedFile::NotAFile);
+    EXPECT_EQ(FutureDownloads::HashSavedFile(tmp.root()).kind, SavedFile::NotAFile);
 #ifdef _WIN32
     // A device name opens the device wherever it stands in a path.
-    EXPECT_EQ(InspectSavedFile(tmp.root() / "NUL"), SavedFile::None);
+    EXPECT_EQ(InspectSavedFile(tmp.root() / "NUL"), SavedFile::NotAFile);
 #else
     const fs::path pipe = tmp.root() / "pipe.jar";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(IsErrorPage(pipe));  // returns at once instead of waiting for a writer
+    EXPECT_EQ(InspectSavedFile(pipe), SavedFile::NotAFile);
+    // A link that leads nowhere is no obstacle: a downloaded file replaces the link.
+    fs::create_symlink(tmp.root() / "gone.jar", tmp.root() / "dangling.jar");
+    EXPECT_EQ(InspectSavedFile(tmp.root() / "dangling.jar"), SavedFile::None);
 #endif
 }
 

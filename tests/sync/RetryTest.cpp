@@ -88,7 +88,7 @@ TEST_F(Retry, ARetryGoesOnFromTheKeptBytes) {
     RunRequest request = Request({"a.jar"}, /*turbo=*/true);
     platform::Sha256 hash;
     hash.Update(body.data(), body.size());
-    request.lists.Digests = {{"a.jar", hash.Final()}};
+    request.lists.Expected = {{"a.jar", {hash.Final()}}};
     request.retry = Quick();
 
     RunWithDetails(std::move(request));

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/check/CompatibilityCheck.h"
@@ -58,6 +60,30 @@ TEST_F(SyncTest, FileChangedOnTheServerUnderTheSameSizeIsFetchedAgainAndAWrongBo
     }
 }
 
+// A body longer than the manifest lists is not the listed file: refused once it passes the size,
+// announced or not (an endless one would fill the disk), and nothing of it stays; a body of
+// exactly the listed size is taken.
+TEST_F(SyncTest, ABodyLongerThanItsListedSizeIsRefused) {
+    for (const bool turbo : {false, true}) {
+        SCOPED_TRACE(turbo ? "turbo" : "sequential");
+        std::filesystem::remove_all(paths.VersionModsDir);
+        std::filesystem::create_directories(paths.VersionModsDir);
+        Mod("exact.jar", std::string(1000, 'e'));
+        Mod("announced.jar", std::string(5000, 'a'));
+        server.serveChunks("/mods3/unannounced.jar", std::vector<std::string>(8, std::string(1000, 'u')));
+        RunRequest request = Request({"exact.jar", "announced.jar", "unannounced.jar"}, turbo);
+        for (const auto& name : request.lists.MissingList) request.lists.Expected[name] = {std::nullopt, 1000};
+        std::map<std::string, std::string> details;
+        SyncRun run(std::move(request), log, host, {}, queue.Poster(),
+                    [&details](const std::string& name, const StepResult& result) { details[name] = result.detail; });
+        RunToEnd(run);
+
+        EXPECT_EQ(listDir(paths.VersionModsDir), std::vector<std::string>{"exact.jar"});
+        EXPECT_EQ(details["announced.jar"], "файл больше допустимого размера");
+        EXPECT_EQ(details["unannounced.jar"], "файл больше допустимого размера");
+    }
+}
+
 // A copy in the plain mods folder is reused only when its content is the one the manifest
 // names; another is left where it lies and the file is fetched.
 TEST_F(SyncTest, StrayCopyIsReusedOnlyWithTheNamedContent) {
@@ -67,8 +93,8 @@ TEST_F(SyncTest, StrayCopyIsReusedOnlyWithTheNamedContent) {
     Stray("right.jar", body);
     Stray("other.jar", "an older body");
     RunRequest request = Request({"right.jar", "other.jar"}, /*turbo=*/false);
-    request.lists.Digests = {{"right.jar", *platform::ParseSha256Hex(Sha256Of(body))},
-                             {"other.jar", *platform::ParseSha256Hex(Sha256Of(body))}};
+    request.lists.Expected = {{"right.jar", {platform::ParseSha256Hex(Sha256Of(body))}},
+                              {"other.jar", {platform::ParseSha256Hex(Sha256Of(body))}}};
 
     Run(std::move(request));
 

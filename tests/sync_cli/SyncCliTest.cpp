@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -15,6 +16,9 @@
 #endif
 
 #include "core/Utf8Path.h"
+#include "core/check/RunLockWait.h"
+#include "core/settings/SharedValues.h"
+#include "platform/RunLock.h"
 #include "tests/support/Nginx.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempDir.h"
@@ -175,6 +179,25 @@ TEST_F(SyncCli, ManifestNotFetchedExitsTwo) {
     // The player's tool gives the reason in Russian, not the transfer library's English.
     EXPECT_NE(run.err.find("сервер ответил кодом 404"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("HTTP"), std::string::npos) << run.err;
+}
+
+// A window (or another script) on the folder: a script is told at once and touches nothing.
+TEST_F(SyncCli, AnotherCopyOnTheFolderExitsTwoAtOnce) {
+    Publish("[modlist]\nCount=1\nmod1=a.jar\n");
+    EnsureAppDataDir();
+    auto other = std::make_unique<platform::RunLock>();
+    ASSERT_EQ(other->TryTake(RunLockPath(ManifestIniPath())), platform::RunLock::Take::Taken);
+
+    ProgramRun run = RunSync(tmp_, Args(ValidGame()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << ::testing::PrintToString(run.out);
+    EXPECT_NE(run.err.find("Папкой игры сейчас занята другая копия Packwell"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(ManifestIniPath()));
+
+    other.reset();
+    run = RunSync(tmp_, Args(game_));
+    EXPECT_EQ(run.exitCode, 1);  // a.jar is missing
+    EXPECT_TRUE(fs::exists(ManifestIniPath()));
 }
 
 TEST_F(SyncCli, GameFolderIsDiscoveredLikeTheWindow) {

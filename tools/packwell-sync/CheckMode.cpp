@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/check/CheckTexts.h"
 #include "core/check/CompatibilityCheck.h"
+#include "core/check/RunLockWait.h"
 #include "core/cleanup/Cleanup.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/SharedValues.h"
@@ -36,7 +38,14 @@ std::optional<CheckedFolder> CheckFolder(const Options& options, StatusLog& log,
 
     request.cancel = &StopRequested();
 
-    CheckedFolder checked{choice.check, request.baseUrl, {}};
+    // A script must not hang behind a window left open: it is told at once.
+    auto runLock = std::make_shared<platform::RunLock>();
+    if (runLock->TryTake(RunLockPath(request.manifestPath)) == platform::RunLock::Take::Busy) {
+        err << check_texts::kOtherRunBusy << "\n";
+        return std::nullopt;
+    }
+
+    CheckedFolder checked{choice.check, request.baseUrl, {}, runLock};
     const CheckOutcome outcome = RunCompatibilityCheck(log, request, checked.lists);
     switch (outcome.result) {
         case CheckResult::NoConnection:

@@ -1,5 +1,6 @@
 #pragma once
 // --check-only: the compatibility check with the status log printed as it grows.
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/gamefolder/GameFolder.h"
 #include "core/log/StatusLog.h"
 #include "core/check/SyncLists.h"
+#include "platform/RunLock.h"
 #include "tools/packwell-sync/ExitStatus.h"
 #include "tools/packwell-sync/Options.h"
 
@@ -17,6 +19,8 @@ struct CheckedFolder {
     FolderCheck folder;  // the window's validation: ModsDir and VersionModsDir
     std::string baseUrl;
     SyncLists lists;
+    // Keeps other copies of Packwell off the folder until the run after the check has ended.
+    std::shared_ptr<platform::RunLock> runLock;
 };
 
 // The check, writing to `log`; nothing when it could not run (the reason in plain words on `err`).

@@ -15,7 +15,7 @@ void MainWindowState::sButtonCheckClick() {
     bool started = false;
     Guarded([&] {
         started = check_.Start(StatusLog,
-                               {BaseUrl, ManifestIni->FileName(), ModsDir, VersionModsDir, ConnectivityProbe()}, Lists,
+                               {BaseUrl, ManifestIni->FileName(), ModsDir, VersionModsDir, ConnectivityProbe(), nullptr, &runLock_}, Lists,
                                [this](const CheckOutcome& outcome, std::exception_ptr error) {
                                    CheckEnded(outcome.result, error);
                                }) == CheckStart::Started;

@@ -140,6 +140,9 @@ private:
 
     // Before the jobs, so that they outlive them: the run drives the window through the host.
     PostToUi post_;
+    // Taken by the first check (which waits for a packwell-sync on the folder to end) and held
+    // while the window lives: its runs follow its checks.
+    platform::RunLock runLock_;
     std::unique_ptr<WindowRunHost> runHost_;
     std::unique_ptr<SyncRun> run_;
     FetchAndOpen setupsPlus_;

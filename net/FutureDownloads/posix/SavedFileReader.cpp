@@ -29,13 +29,14 @@ SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path
         // A path that cannot be opened may still hold a regular file (no read permission):
         // only a status query on the path tells, and only this rare case pays for it.
         struct stat st {};
-        if (errno != ENOENT && errno != ENOTDIR && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            kind_ = Kind::Unreadable;
+        if (errno != ENOENT && errno != ENOTDIR && ::stat(path.c_str(), &st) == 0)
+            kind_ = S_ISREG(st.st_mode) ? Kind::Unreadable : Kind::NotAFile;
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        kind_ = Kind::NotAFile;
         return;
     }
     handle_ = fd;

@@ -25,8 +25,8 @@ SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
         const DWORD attributes = GetFileAttributesW(platform::LongPath(path).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            kind_ = Kind::Unreadable;
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            kind_ = attributes & FILE_ATTRIBUTE_DIRECTORY ? Kind::NotAFile : Kind::Unreadable;
         return;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -34,6 +34,7 @@ SavedFileReader::SavedFileReader(const std::filesystem::path& path) : path_(path
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||  // pipes and devices hold no page
         !GetFileInformationByHandleEx(h, FileBasicInfo, &times, sizeof times)) {
         CloseHandle(h);
+        kind_ = Kind::NotAFile;
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(h);
