@@ -67,12 +67,20 @@ StepResult FetchInto(const std::string& url, const fs::path& saveTo, const Fetch
             });
         };
     }
-    auto result = FutureDownloads::Download(url, saveTo, options);
+    const auto attempt = [&] {
+        auto outcome = FutureDownloads::Download(url, saveTo, options);
+        if (context.watch) context.watch->Note(url, outcome);
+        return outcome;
+    };
+    const auto givenUp = [&] { return context.watch && context.watch->GivenUp(url); };
+    if (givenUp()) return Failure(run_texts::kGivenUpDetail);
+    auto result = attempt();
     while (!result && context.retry && static_cast<std::size_t>(retries) < context.retry->waits.size() &&
-           FutureDownloads::IsTransient(result) &&
-           WaitUnlessCancelled(WaitBefore(*context.retry, static_cast<std::size_t>(retries), result), context.cancel)) {
+           FutureDownloads::IsTransient(result) && !givenUp() &&
+           WaitUnlessCancelled(WaitBefore(*context.retry, static_cast<std::size_t>(retries), result), context.cancel) &&
+           !givenUp()) {
         ++retries;
-        result = FutureDownloads::Download(url, saveTo, options);
+        result = attempt();
     }
     if (!result) return NoteRetries(Failure(FutureDownloads::FailureText(result)), retries);
     if (context.publisher) return {StepKind::Handed, 0, {}};

@@ -8,6 +8,7 @@
 
 #include "core/check/SyncLists.h"
 #include "core/log/StatusLog.h"
+#include "core/sync/AddressWatch.h"
 #include "core/sync/PartFilePublisher.h"
 #include "core/sync/RetrySchedule.h"
 #include "core/sync/RunCounters.h"
@@ -42,12 +43,15 @@ struct FetchContext {
 
     // When set, a transient failure is tried again after the schedule's waits; null: once only.
     const RetrySchedule* retry = nullptr;
+    // When set, every attempt is noted there, and none is made to an address it has given up.
+    AddressWatch* watch = nullptr;
 };
 
 // What every download of a run is asked for beyond its file: what the manifest says of it, and how often a passing failure is tried again. Null: not given.
 struct FetchRules {
     const ExpectedFiles* expected = nullptr;
     const RetrySchedule* retry = nullptr;
+    AddressWatch* watch = nullptr;
 };
 
 // Whether a list item may become a path: a bare, non-empty file name. Anything else would

@@ -2,6 +2,7 @@
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
 #include "core/log/StatusLog.h"
+#include "core/log/VisibleText.h"
 
 namespace packwell::run_texts {
 namespace {
@@ -23,6 +24,11 @@ std::string Summary(std::chrono::milliseconds elapsed, std::int64_t doneCount, s
     return "======Завершение загрузки=======\r\nПрошло времени: " + FormatElapsed(elapsed) +
            "\r\nОбъем загруженых файлов(" + std::to_string(doneCount) + " из " + std::to_string(listLength) +
            "): " + AllInOne::FormatSize(kOneDecimal, static_cast<double>(doneBytes));
+}
+
+std::string ServerGivenUpLine(const std::string& address) {
+    return " ! Сервер " + VisibleText(address) +
+           " не отвечает: три попытки подряд остались без ответа, остальные файлы с него в этот раз не загружаются.";
 }
 
 }  // namespace packwell::run_texts

@@ -11,6 +11,11 @@ inline constexpr const char* kReused = "Уже существует: ";
 inline constexpr const char* kDownloaded = "Успешно: ";
 inline constexpr const char* kFailed = " ! Ошибка загрузки: ";
 inline constexpr const char* kNotAllObtained = "! Не все файлы были загружены !";
+// Why a file was not asked for: its server left three attempts in a row without an answer.
+inline constexpr const char* kGivenUpDetail = "сервер не отвечает, в этот раз файл не запрашивался";
+
+// Said once when a run stops asking a server.
+std::string ServerGivenUpLine(const std::string& address);
 
 // The elapsed time as a time of day, modulo 24 hours: "H:mm:ss".
 std::string FormatElapsed(std::chrono::milliseconds elapsed);

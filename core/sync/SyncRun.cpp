@@ -13,7 +13,8 @@ SyncRun::SyncRun(RunRequest request, StatusLog& log, RunHost& host, WorkerBars b
       host_(host),
       bars_(bars),
       post_(std::move(post)),
-      observer_(std::move(observer)) {}
+      observer_(std::move(observer)),
+      watch_(log) {}
 
 SyncRun::~SyncRun() = default;
 
@@ -39,14 +40,14 @@ void SyncRun::Start() {
         PartFilePublisher* const publisher = platform::PartFile::HasFileSystemSync() ? &publisher_ : nullptr;
         dispatcher_ = std::make_unique<TurboDispatcher>(lists.MissingList, request_.paths, log_, counters_, bars_,
                                                         post_, cancel_, observer_, publisher,
-                                                        FetchRules{&lists.Expected, &request_.retry});
+                                                        FetchRules{&lists.Expected, &request_.retry, &watch_});
         dispatcher_->Begin();
         host_.SetDispatcherTimer(true);
         return;
     }
 
     host_.ChngSize(BarLayout::OneBar);
-    RunSequential(lists.MissingList, request_.paths, {bars_[0], &cancel_, &publisher_, {}, {}, &request_.retry},
+    RunSequential(lists.MissingList, request_.paths, {bars_[0], &cancel_, &publisher_, {}, {}, &request_.retry, &watch_},
                   log_, counters_, observer_, &lists.Expected);
     Close();
 }

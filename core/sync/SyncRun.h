@@ -7,6 +7,7 @@
 
 #include "core/log/StatusLog.h"
 #include "core/check/SyncLists.h"
+#include "core/sync/AddressWatch.h"
 #include "core/sync/RunCounters.h"
 #include "core/sync/PartFilePublisher.h"
 #include "core/sync/RunHost.h"
@@ -59,6 +60,7 @@ private:
     const StepObserver observer_;
     RunCounters counters_;
     std::atomic<bool> cancel_{false};
+    AddressWatch watch_;  // shared by the workers
     bool finished_ = false;
     // Before the dispatcher, so it outlives the workers that hand it files.
     PartFilePublisher publisher_;

@@ -295,6 +295,10 @@ bool IsTransient(const DownloadResult& result) {
     }
 }
 
+bool IsUnanswered(const DownloadResult& result) {
+    return result.error == DownloadError::Transport && result.httpStatus == 0;
+}
+
 bool DownloadFile(const std::string& Url, const fs::path& SaveTo) {
     return static_cast<bool>(Download(Url, SaveTo));
 }

@@ -72,6 +72,10 @@ struct DownloadOptions {
 // cut short, 5xx, 429. A 404, a 403, an error page or a local fault will not.
 bool IsTransient(const DownloadResult& result);
 
+// Whether no answer at all came from the server: refused, unreachable, or silent until the
+// stall time (a transport failure before any status line).
+bool IsUnanswered(const DownloadResult& result);
+
 // Why a download failed, in short Russian words for the player ("" for success).
 std::string FailureText(const DownloadResult& result);
 

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/Sha256.h"
+#include "core/sync/AddressWatch.h"
+#include "tests/support/TestSystem.h"
 #include "tests/sync/SyncFixture.h"
 
 namespace packwell::test {
@@ -140,6 +142,39 @@ TEST_F(Retry, StoppingEndsTheWaitBetweenAttempts) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A server that leaves every attempt unanswered (here nothing listens; a silent one stalls the
+// same way) costs a run three attempts, not its stall time and retries for every file: the files
+// left fail at once without being asked for, and the log says why once.
+TEST_F(Retry, AServerThatNeverAnswersIsGivenUpAfterThreeAttemptsInARow) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    const std::vector<std::string> mods{"a.jar", "b.jar", "c.jar", "d.jar", "e.jar", "f.jar", "g.jar", "h.jar"};
+    int runs = 0;
+    for (const bool turbo : {false, true}) {
+        SCOPED_TRACE(turbo ? "turbo" : "sequential");
+        details.clear();
+        RunRequest request = Request(mods, turbo);
+        request.paths.BaseUrl = nowhere;
+        request.retry = Quick();
+        const std::vector<std::string> files = RunWithDetails(std::move(request));
+        ++runs;
+
+        EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                                [](const std::string& l) { return l.find("Ошибка загрузки: ") != std::string::npos; }),
+                  static_cast<std::ptrdiff_t>(mods.size()) * runs);  // the log holds both runs
+        const std::vector<std::string> all = Lines();
+        EXPECT_EQ(std::count(all.begin(), all.end(),
+                             "[t]  ! Сервер " + nowhere +
+                                 " не отвечает: три попытки подряд остались без ответа, остальные файлы с него в этот раз "
+                                 "не загружаются."),
+                  runs);
+        // At most one attempt of each of the five workers can be under way when the third fails.
+        const std::size_t notAsked = static_cast<std::size_t>(std::count_if(details.begin(), details.end(), [](const auto& d) {
+            return d.second == "сервер не отвечает, в этот раз файл не запрашивался";
+        }));
+        EXPECT_GE(notAsked, mods.size() - (turbo ? 5 : 1)) << ::testing::PrintToString(details);
+    }
+}
+
 }  // namespace
 }  // namespace packwell::test
 
@@ -166,6 +201,29 @@ TEST(WaitBefore, ScheduleOrTheServersRetryAfterCapped) {
         failed.retryAfter = c.retryAfter;
         EXPECT_EQ(WaitBefore(schedule, c.retry, failed), c.expected) << "retry " << c.retry;
     }
+}
+
+// The count is of attempts in a row at one address: any answer, even a refusal, starts it again,
+// and another address keeps its own.
+TEST(AddressWatch, GivesUpOnlyAfterThreeUnansweredInARow) {
+    StatusLog log;
+    AddressWatch watch(log);
+    FutureDownloads::DownloadResult unanswered;
+    unanswered.error = FutureDownloads::DownloadError::Transport;
+    FutureDownloads::DownloadResult notFound;
+    notFound.error = FutureDownloads::DownloadError::HttpStatus;
+    notFound.httpStatus = 404;
+    const std::string a = "http://Host.example:8080/mods3/a.jar", b = "http://host.example:8081/mods3/b.jar";
+
+    for (const auto* result : {&unanswered, &unanswered, &notFound, &unanswered, &unanswered}) watch.Note(a, *result);
+    watch.Note(b, unanswered);
+    EXPECT_FALSE(watch.GivenUp(a));
+    EXPECT_FALSE(watch.GivenUp(b));
+    watch.Note(a, unanswered);
+    EXPECT_TRUE(watch.GivenUp("http://host.example:8080/mods3/other.jar"));
+    EXPECT_FALSE(watch.GivenUp(b));
+    watch.Note(a, unanswered);
+    EXPECT_EQ(log.LineCount(), 1u);  // said once
 }
 
 }  // namespace
