@@ -26,6 +26,8 @@ struct TransferRequest {
     // still the one `ifRange` names (its ETag or Last-Modified); otherwise the whole comes.
     std::int64_t from = 0;
     std::string ifRange{};
+    // Certificates to trust in place of the system's (a test's own server); empty: the system's.
+    std::string caFile{};
 };
 
 // The final response's status line and the headers a download decides by.

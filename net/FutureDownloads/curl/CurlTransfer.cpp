@@ -40,6 +40,10 @@ CurlTransfer::CurlTransfer(const TransferRequest& request) {
     curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall.count()));
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kBufferSize);
     if (!request.userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, request.userAgent.c_str());
+    if (!request.caFile.empty()) {
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, request.caFile.c_str());
+        curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+    }
 }
 
 CurlTransfer::~CurlTransfer() { GiveBackHandles(std::move(handles_)); }
