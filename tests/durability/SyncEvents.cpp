@@ -28,6 +28,18 @@ void ClearEvents() {
 
 std::string EventPath(const std::filesystem::path& path) { return Utf8FromPath(path.lexically_normal()); }
 
+void ExpectSyncedBeforeLastWriteOf(const std::filesystem::path& file, const std::filesystem::path& record) {
+    std::lock_guard lock(g_mutex);
+    const std::string data = EventPath(file), vouching = EventPath(record);
+    bool synced = false, recorded = false;
+    for (const Event& e : g_events) {
+        if (e.kind == Event::Kind::Written && e.path == data) synced = false;
+        if ((e.kind == Event::Kind::Synced && e.path == data) || e.kind == Event::Kind::SyncedAll) synced = true;
+        if (e.kind == Event::Kind::Written && e.path == vouching) recorded = synced;
+    }
+    EXPECT_TRUE(recorded) << vouching << " was last written while " << data << " was not synced, or never";
+}
+
 void ExpectSyncedBeforeNamed(const std::filesystem::path& target) {
     std::lock_guard lock(g_mutex);
     const std::string name = EventPath(target);

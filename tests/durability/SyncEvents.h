@@ -21,6 +21,10 @@ void ClearEvents();
 // system, after its last write and before it took the name.
 void ExpectSyncedBeforeNamed(const std::filesystem::path& target);
 
+// The last write of `record` came after `file` was synced, itself after the file's last write
+// before it: a record vouching for bytes still in the cache would survive a power cut without them.
+void ExpectSyncedBeforeLastWriteOf(const std::filesystem::path& file, const std::filesystem::path& record);
+
 std::size_t SyncCount();
 
 // A path as the events name it.

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PartFile.h"
+#include "platform/ResumeRecord.h"
+#include "platform/Sha256.h"
 #include "tests/support/TempDir.h"
 #include "tests/durability/SyncEvents.h"
 #include "tests/sync/SyncFixture.h"
@@ -155,6 +158,27 @@ TEST_P(RunOnASlowDisk, AFailedSyncOfTheFileSystemFallsBackToASyncPerFile) {
 
     for (const auto& name : names) ExpectSyncedBeforeNamed(paths.VersionModsDir / name);
     EXPECT_EQ(run.Counters().DoneCount.load(), 12);
+}
+
+// A kept part reaches the disk before the record that vouches for its length: after a power cut a
+// record ahead of its data would have the next attempt continue after bytes never written.
+TEST_P(RunOnASlowDisk, AKeptPartIsSyncedBeforeItsRecord) {
+    const std::string body(300000, 'k');
+    server.serveFile("/mods3/a.jar", body, "\"k1\"");
+    server.failFirst("/mods3/a.jar", 1, test::HttpServer::Failure::CutOff);
+    RunRequest request = Request({"a.jar"}, GetParam());
+    platform::Sha256 hash;
+    hash.Update(body.data(), body.size());
+    request.lists.Expected = {{"a.jar", {hash.Final()}}};
+    request.retry.waits.clear();  // one attempt: the cut-off one
+    g_syncMilliseconds = 50;
+
+    SyncRun run(std::move(request), log, host, WorkerBars{}, queue.Poster());
+    RunToEnd(run);
+
+    const fs::path part = paths.VersionModsDir / platform::KeptPartFileName("a.jar");
+    ASSERT_TRUE(fs::exists(part));
+    test::ExpectSyncedBeforeLastWriteOf(part, paths.VersionModsDir / platform::ResumeRecordName("a.jar"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SequentialAndTurbo, RunOnASlowDisk, ::testing::Bool(),
