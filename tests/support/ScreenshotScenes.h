@@ -12,8 +12,13 @@ namespace packwell::test {
 // A check's lines and a run's, enough of them and long enough to need both scroll bars.
 inline void FillSampleLog(window::MainWindowState& w) {
     w.StatusLog.Console(1, false, "=====Проверка совместимости=====");
+    w.StatusLog.Console(false, "Папкой игры сейчас занята другая копия Packwell, ждём, когда она закончит...");
     w.StatusLog.Console("Соединение с сервером установлено.");
     w.StatusLog.Console(false, "Отсутствует: examplemod-1.12.2-1.0.jar\r\nВсего на сервере: 120,4 Мб.");
+    w.StatusLog.Console(false, " ! На месте мода лежит не файл (папка, канал или устройство), уберите его и проверьте "
+                               "снова: jei-1.12.2.jar");
+    w.StatusLog.Console(" ! Сервер http://brenvik.example не отвечает: три попытки подряд остались без ответа, "
+                        "остальные файлы с него в этот раз не загружаются.");
     for (int i = 1; i <= 16; ++i)
         w.StatusLog.Console("Успешно: a-rather-long-mod-file-name-that-needs-the-horizontal-bar-" + std::to_string(i) +
                             ".jar");

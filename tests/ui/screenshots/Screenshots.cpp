@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -89,6 +91,10 @@ void ShootSkin(const QString& folder, const QString& skinName, const QString& pr
     w.sGroupBox3MouseMove();
     Settle();
     Save(w, folder, prefix + QStringLiteral("-3-full"));
+    w.sMemo1->verticalScrollBar()->setValue(0);  // the check's first lines
+    Settle();
+    Save(w, folder, prefix + QStringLiteral("-3-log-top"));
+    w.sMemo1->verticalScrollBar()->setValue(w.sMemo1->verticalScrollBar()->maximum());
 
     w.ChngSize(1);
     w.sProgressBar1->setValue(40);

@@ -138,6 +138,10 @@ void ShootSkin(const fs::path& folder, const std::string& skin, const std::strin
     w.sGroupBox3MouseMove();
     Settle();
     Save(w.Handle(), folder, prefix + "-3-full");
+    SendMessageW(w.Controls()->sMemo1, WM_VSCROLL, SB_TOP, 0);  // the check's first lines
+    Settle();
+    Save(w.Handle(), folder, prefix + "-3-log-top");
+    SendMessageW(w.Controls()->sMemo1, WM_VSCROLL, SB_BOTTOM, 0);
 
     w.ChngSize(1);
     w.BarAdapter(1)->SetMaximum(100);
