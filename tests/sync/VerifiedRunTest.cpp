@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,18 @@ std::string Sha256Of(const std::string& content) {
     hash.Update(content.data(), content.size());
     return platform::Sha256Hex(hash.Final());
 }
+
+// Each file's detail, heard from the workers and the publisher at once.
+struct Details {
+    StepObserver Observer() {
+        return [this](const std::string& name, const StepResult& result) {
+            const std::lock_guard lock(mutex);
+            byName[name] = result.detail;
+        };
+    }
+    std::mutex mutex;
+    std::map<std::string, std::string> byName;  // read once the run has ended
+};
 
 // A mod that changed on the server under the same size: the check finds the player's copy
 // damaged and the run fetches the new one. A body other than the one the manifest names fails
@@ -43,16 +56,15 @@ TEST_F(SyncTest, FileChangedOnTheServerUnderTheSameSizeIsFetchedAgainAndAWrongBo
 
         RunRequest request = Request({}, turbo);
         request.lists = lists;
-        std::map<std::string, std::string> details;
-        SyncRun run(std::move(request), log, host, {}, queue.Poster(),
-                    [&details](const std::string& name, const StepResult& result) { details[name] = result.detail; });
+        Details details;
+        SyncRun run(std::move(request), log, host, {}, queue.Poster(), details.Observer());
         RunToEnd(run);
 
         EXPECT_EQ(readFile(paths.VersionModsDir / changed), v2);
         EXPECT_FALSE(InVersionMods(wrong));
         EXPECT_THAT(Lines(), Contains("[t] Успешно: " + changed));
         EXPECT_THAT(Lines(), Contains("[t]  ! Ошибка загрузки: " + wrong));
-        EXPECT_EQ(details[wrong], "содержимое файла не совпадает с сервером");
+        EXPECT_EQ(details.byName[wrong], "содержимое файла не совпадает с сервером");
 
         StatusLog again;
         ASSERT_EQ(RunCompatibilityCheck(again, check, lists).result, CheckResult::Checked);
@@ -73,14 +85,13 @@ TEST_F(SyncTest, ABodyLongerThanItsListedSizeIsRefused) {
         server.serveChunks("/mods3/unannounced.jar", std::vector<std::string>(8, std::string(1000, 'u')));
         RunRequest request = Request({"exact.jar", "announced.jar", "unannounced.jar"}, turbo);
         for (const auto& name : request.lists.MissingList) request.lists.Expected[name] = {std::nullopt, 1000};
-        std::map<std::string, std::string> details;
-        SyncRun run(std::move(request), log, host, {}, queue.Poster(),
-                    [&details](const std::string& name, const StepResult& result) { details[name] = result.detail; });
+        Details details;
+        SyncRun run(std::move(request), log, host, {}, queue.Poster(), details.Observer());
         RunToEnd(run);
 
         EXPECT_EQ(listDir(paths.VersionModsDir), std::vector<std::string>{"exact.jar"});
-        EXPECT_EQ(details["announced.jar"], "файл больше допустимого размера");
-        EXPECT_EQ(details["unannounced.jar"], "файл больше допустимого размера");
+        EXPECT_EQ(details.byName["announced.jar"], "файл больше допустимого размера");
+        EXPECT_EQ(details.byName["unannounced.jar"], "файл больше допустимого размера");
     }
 }
 
