@@ -10,7 +10,7 @@ namespace packwell::app {
 UpdateOutcome RunUpdateCheck(const IniFile& manifestIni) {
     const auto dialogs = MakeUpdateDialogs();
     // The same folder, as the start-up made it.
-    return StartupUpdateEndsProgram(manifestIni.FileName().parent_path(), *dialogs) ? UpdateOutcome::EndProgram
+    return StartupUpdateEndsProgram(manifestIni.FileName().parent_path(), *dialogs, BuiltInTrustKeys()) ? UpdateOutcome::EndProgram
                                                                                    : UpdateOutcome::Continue;
 }
 

@@ -29,7 +29,7 @@ int StartupSequence(HINSTANCE instance) {
     if (ActivateRunningInstance(kMainWindowClass)) return 0;
 
     EnsureAppDataDir();
-    if (StartupUpdateEndsProgram(AppDataDir(), *MakeUpdateDialogs())) return 0;
+    if (StartupUpdateEndsProgram(AppDataDir(), *MakeUpdateDialogs(), BuiltInTrustKeys())) return 0;
 
     // A copy that created its window while this one looked for an update wins.
     if (ActivateRunningInstance(kMainWindowClass)) return 0;

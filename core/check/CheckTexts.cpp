@@ -16,6 +16,10 @@ std::string Size(std::int64_t bytes) {
 
 std::string UnsafeNameLine(std::string_view name) { return " ! Недопустимое имя файла: " + VisibleText(name); }
 
+std::string UnsignedModLine(std::string_view name) {
+    return " ! Мод без контрольной суммы (sha256) в подписанном конфиге, пропущен: " + VisibleText(name);
+}
+
 std::string ListedModKeptLine(std::string_view name) {
     return " ! Оставлен, это мод из списка сервера: " + VisibleText(name);
 }

@@ -23,6 +23,9 @@ inline constexpr const char* kOtherRunBusy =
 
 // A name the check refuses, its control bytes shown escaped (it may come from a hostile server).
 std::string UnsafeNameLine(std::string_view name);
+// A listed mod the signed manifest gives no SHA-256 for: with keys built in, nothing unsigned
+// comes into the game folder.
+std::string UnsignedModLine(std::string_view name);
 // A name of the dellist that is a mod the server lists, under another name on this system: kept.
 std::string ListedModKeptLine(std::string_view name);
 // A listed name that is on this system the file of an earlier listed name: counted once.

@@ -10,8 +10,8 @@
 #include "core/check/RunLockWait.h"
 #include "core/manifest/ListedFiles.h"
 #include "core/manifest/Manifest.h"
-#include "core/manifest/ManifestFetch.h"
 #include "core/manifest/ModFileName.h"
+#include "core/trust/TrustedFetch.h"
 #include "core/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileIdentity.h"
@@ -40,6 +40,14 @@ public:
     bool Admit(const std::string& name) {
         if (IsBareFileName(name)) return true;
         if (reported_.insert(name).second) log_.Console(false, check_texts::UnsafeNameLine(name));
+        return false;
+    }
+
+    // A signed pack vouches for a mod only through its digest: without one it is refused like a
+    // bad name, reported once.
+    bool Vouched(const ManifestEntry& entry) {
+        if (entry.sha256 || !request_.keys || !request_.keys->required) return true;
+        if (reported_.insert(entry.name).second) log_.Console(false, check_texts::UnsignedModLine(entry.name));
         return false;
     }
 
@@ -153,12 +161,15 @@ private:
     std::size_t filesRead_ = 0;
 };
 
-// Replaces the manifest file with a fresh copy; the detail says why not.
-FutureDownloads::DownloadResult RefreshManifest(StatusLog& log, const CheckRequest& request) {
+// Replaces the manifest file with a fresh copy and judges it when the client has keys.
+FetchedManifest RefreshManifest(StatusLog& log, const CheckRequest& request) {
     std::error_code ec;
     if (IsFile(request.manifestPath) && fs::remove(platform::FileCallPath(request.manifestPath), ec))
         log.Console(check_texts::kManifestCleared);
-    return FetchManifest(request.baseUrl, request.manifestPath, request.cancel);
+    return FetchTrustedManifest({.baseUrl = request.baseUrl,
+                                 .manifestPath = request.manifestPath,
+                                 .keys = request.keys,
+                                 .cancel = request.cancel});
 }
 
 // A run killed in the middle leaves its part files; nothing else would ever remove them.
@@ -192,15 +203,20 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
     if (request.runLock && !AwaitRunLock(*request.runLock, RunLockPath(request.manifestPath), log, request.cancel))
         return {CheckResult::ManifestNotFetched, "проверка остановлена"};
     RemoveLeftovers(request);
-    const auto fetched = RefreshManifest(log, request);
-    if (!fetched) {
+    const FetchedManifest fetched = RefreshManifest(log, request);
+    if (!fetched.fetched) {
         log.Console(check_texts::kManifestFailed);
-        return {CheckResult::ManifestNotFetched, FutureDownloads::FailureText(fetched)};
+        return {CheckResult::ManifestNotFetched, FutureDownloads::FailureText(fetched.fetched)};
+    }
+    if (!fetched.Usable()) {
+        log.Console(check_texts::kManifestFailed);
+        log.Console(false, RefusalText(fetched.refusal));
+        return {CheckResult::ManifestRefused, RefusalText(fetched.refusal)};
     }
     log.Console(check_texts::kManifestLoaded);
 
-    // Read once: the file does not change during the check.
-    const Manifest manifest = ReadManifest(IniFile(request.manifestPath).Load());
+    // The bytes that were received (and judged), never the file read again.
+    const Manifest manifest = ReadManifest(IniData::Parse(fetched.bytes));
 
     std::error_code ec;
     fs::create_directories(platform::FileCallPath(request.versionModsDir), ec);  // failing leaves every file missing
@@ -208,13 +224,14 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
 
     SyncLists found;
     found.ServerTotal = manifest.ServerTotal();
+    found.Programs = fetched.programs;
     if (manifest.modList.Truncated())
         log.Console(false, check_texts::TooManyEntriesLine("modlist", manifest.modList.statedCount));
     log.Console(false, check_texts::ServerCountLine(manifest.modList.statedCount, found.ServerTotal));
 
     FolderScan scan(log, request);
     for (const auto& entry : manifest.modList.entries) {
-        if (!scan.Admit(entry.name)) continue;
+        if (!scan.Admit(entry.name) || !scan.Vouched(entry)) continue;
         if (!scan.FirstOfItsName(entry.name)) continue;
         scan.GatherStray(entry.name);
         const Found file = scan.Examine(entry);

@@ -9,6 +9,7 @@
 
 #include "core/log/StatusLog.h"
 #include "core/check/SyncLists.h"
+#include "core/trust/TrustKeys.h"
 #include "platform/RunLock.h"
 
 namespace packwell {
@@ -20,6 +21,7 @@ enum class CheckResult {
     Checked,             // lists rebuilt; enable "Запуск синхронизации" when lists.HasWork()
     NoConnection,        // the system reports no connection; nothing changed
     ManifestNotFetched,  // lists and button state stay as the previous check left them
+    ManifestRefused,     // fetched, but the built-in keys do not vouch for it: as not fetched
 };
 
 struct CheckRequest {
@@ -34,11 +36,14 @@ struct CheckRequest {
     // When given, the check waits until it holds this lock (RunLockPath), and it stays held after
     // the check, for the run that follows; a caller that must not wait takes it first.
     platform::RunLock* runLock = nullptr;
+    // With keys required, only a manifest signed with one of them is acted on, and only mods it
+    // gives a SHA-256 for; none: the manifest is taken as it comes.
+    const TrustKeys* keys = nullptr;
 };
 
 struct CheckOutcome {
     CheckResult result = CheckResult::Checked;
-    std::string detail;  // why the manifest was not fetched, in short Russian words
+    std::string detail;  // why the manifest was not fetched or not trusted, in short Russian words
     // Listed files read whole for their digest; the verified cache vouched for the others.
     std::size_t filesRead = 0;
 };

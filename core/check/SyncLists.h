@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/trust/SignedFields.h"
 #include "platform/Sha256.h"
 
 namespace packwell {
@@ -34,6 +35,8 @@ struct SyncLists {
     std::int64_t ServerTotal = 0;          // sum of all listed sizes
     std::int64_t MissingTotal = 0;         // sum of the listed sizes of the missing entries
     ExpectedFiles Expected;                // of the missing names the manifest gives a digest or size for
+    // The programs a signed manifest vouches for; none when it was not signed (no keys built in).
+    std::optional<ProgramDigests> Programs;
 
     // The run button is enabled exactly when there is something to do.
     bool HasWork() const { return !MissingList.empty() || !DeleteList.empty(); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileCallPath.h"
 
@@ -23,13 +24,21 @@ private:
     bool& busy_;
 };
 
+FetchAndOpenOutcome Refused(const FetchAndOpenRequest& request, bool noDigest) {
+    return {FetchAndOpenResult::Refused, ProgramRefusedLine(Utf8FromPath(request.file.filename()), noDigest)};
+}
+
 // Runs on the download's thread.
 FetchAndOpenOutcome Fetch(const FetchAndOpenRequest& request, const std::atomic<bool>& stop) {
+    if (request.trust.Refused()) return Refused(request, true);
     std::error_code ec;
     fs::remove(platform::FileCallPath(request.file), ec);  // a copy still running stays, and the download then refuses it
     try {
-        const auto fetched = FutureDownloads::Download(request.url, request.file, {.bar = request.bar, .cancel = &stop});
+        const auto fetched = FutureDownloads::Download(request.url, request.file,
+                                                       {.bar = request.bar, .cancel = &stop, .sha256 = request.trust.sha256});
         if (fetched.error == FutureDownloads::DownloadError::Cancelled) return {FetchAndOpenResult::Stopped, {}};
+        if (fetched.error == FutureDownloads::DownloadError::HashMismatch && request.trust.signedOnly)
+            return Refused(request, false);
         if (!fetched) return {FetchAndOpenResult::DownloadFailed, FutureDownloads::FailureText(fetched)};
     } catch (const std::exception& e) {
         return {FetchAndOpenResult::DownloadFailed, e.what()};
@@ -67,8 +76,11 @@ FetchStart FetchAndOpen::Start(FetchAndOpenRequest request, Ended ended) {
 
 void FetchAndOpen::Finish(const FetchAndOpenRequest& request, const FetchAndOpenOutcome& outcome, const Ended& ended) {
     std::error_code ec;
-    // Asking the desktop to open a file that is not there would only show its own error box.
-    if (outcome.result != FetchAndOpenResult::Stopped && fs::is_regular_file(platform::FileCallPath(request.file), ec)) {
+    // Asking the desktop to open a file that is not there would only show its own error box; an
+    // old copy the fresh one could not replace is opened only when no signature is asked for.
+    const bool open = outcome.result == FetchAndOpenResult::Downloaded ||
+                      (outcome.result == FetchAndOpenResult::DownloadFailed && !request.trust.signedOnly);
+    if (open && fs::is_regular_file(platform::FileCallPath(request.file), ec)) {
         try {
             opener_(request.file, request.workingDir);
         } catch (const std::exception&) {

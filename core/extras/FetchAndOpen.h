@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/extras/FileOpener.h"
+#include "core/trust/ProgramTrust.h"
 #include "platform/Desktop.h"
 #include "core/jobs/BackgroundJob.h"
 #include "net/FutureDownloads/ProgressBar.h"
@@ -16,6 +17,7 @@ namespace packwell {
 enum class FetchAndOpenResult {
     Downloaded,      // the fresh copy arrived and was handed to the opener
     DownloadFailed,  // no fresh copy; an old copy that could not be deleted is opened all the same
+    Refused,         // signed only, and these bytes are not the signed ones (or none are named): nothing opened
     Stopped,         // the program is closing: the download was cut off and nothing opened
 };
 
@@ -31,11 +33,12 @@ struct FetchAndOpenRequest {
     std::filesystem::path workingDir;  // the opened program's current folder
     FutureDownloads::ProgressBar* bar = nullptr;  // driven from the download's thread
     std::function<void(int layout)> chngSize;     // the window's layout switch: 1 before, 0 after
+    ProgramTrust trust;                           // what the bytes must be before they are opened
 };
 
 struct FetchAndOpenOutcome {
     FetchAndOpenResult result = FetchAndOpenResult::Downloaded;
-    std::string detail;  // why the download failed, in plain words
+    std::string detail;  // why the download failed, in plain words; for Refused, the log line
 };
 
 // One per window item: its guard keeps a second press from running inside the first while
@@ -49,8 +52,8 @@ public:
     explicit FetchAndOpen(PostToUi post, FileOpener opener = platform::OpenProgram);
 
     // On the UI thread: layout 1. On the download's thread: delete the old copy, download with
-    // the bar. Back on the UI thread: open what is there (nothing when no file is there, or
-    // when stopped), layout 0, then `ended`.
+    // the bar. Back on the UI thread: open what is there (nothing when no file is there, when
+    // stopped, or when signed bytes were wanted and did not come), layout 0, then `ended`.
     FetchStart Start(FetchAndOpenRequest request, Ended ended = {});
     bool Busy() const { return busy_; }
     // Closing: a running download stops, its end steps still run, and nothing starts any more.

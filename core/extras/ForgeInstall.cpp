@@ -9,7 +9,8 @@ FetchStart ForgeInstall::Start(const ForgeRequest& request, FetchAndOpen::Ended 
                          .file = InstallerPath(request.gameDir),
                          .workingDir = request.gameDir,
                          .bar = request.bar,
-                         .chngSize = request.chngSize},
+                         .chngSize = request.chngSize,
+                         .trust = request.trust},
                         std::move(ended));
 }
 

@@ -16,6 +16,7 @@ struct ForgeRequest {
     std::filesystem::path gameDir;
     FutureDownloads::ProgressBar* bar = nullptr;  // sProgressBar1
     std::function<void(int layout)> chngSize;
+    ProgramTrust trust = {};
 };
 
 class ForgeInstall {

@@ -5,8 +5,8 @@
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
 #include "core/Utf8Path.h"
-#include "core/manifest/ManifestFetch.h"
 #include "core/settings/IniFile.h"
+#include "core/trust/TrustedFetch.h"
 #include "core/settings/SharedValues.h"
 #include "core/update/NewProgram.h"
 #include "net/FutureDownloads/FutureDownloads.h"
@@ -18,22 +18,36 @@ namespace fs = std::filesystem;
 namespace packwell {
 namespace {
 
-// Fetches the manifest afresh; one that does not arrive reads as the defaults.
-std::string AnnouncedVersion(const UpdateEnvironment& env) {
+// What the server announces. A manifest that does not arrive, or that the client's keys refuse,
+// reads as the defaults: no update.
+struct Announcement {
+    std::string version;
+    std::optional<platform::Sha256Digest> sha256;  // the new program's, when a signed manifest gives it
+};
+
+Announcement Announced(const UpdateEnvironment& env) {
     const fs::path manifest = env.appDataDir / "Update.ini";
     std::error_code ec;
     fs::remove(platform::FileCallPath(manifest), ec);
-    FetchManifest(env.baseUrl, manifest);
-    return IniFile(manifest).ReadString("Update", "lastversion", env.currentVersion);
+    const FetchedManifest fetched = FetchTrustedManifest({.baseUrl = env.baseUrl, .manifestPath = manifest, .keys = env.keys});
+    if (!fetched.Usable()) return {env.currentVersion, std::nullopt};
+    // The bytes that were judged, not the file read again.
+    Announcement announced{IniData::Parse(fetched.bytes).ReadString("Update", "lastversion", env.currentVersion), std::nullopt};
+    if (fetched.programs) announced.sha256 = fetched.programs->Of(OwnClientProgram());
+    return announced;
 }
+
+bool KeysRequired(const UpdateEnvironment& env) { return env.keys && env.keys->required; }
 
 // Downloads, checks and places the new program beside the running one under `tempName`.
 bool PlaceNewProgram(const UpdateEnvironment& env, const std::string& url, std::int64_t announcedLength,
-                     const std::string& tempName) {
+                     const std::string& tempName, const std::optional<platform::Sha256Digest>& sha256) {
     const fs::path downloaded = env.appDataDir / PathFromUtf8(tempName);
     const fs::path placed = env.programPath.parent_path() / PathFromUtf8(tempName);
     std::error_code ec;
-    if (!FutureDownloads::Download(url, downloaded) ||
+    // With keys, a program the signed manifest does not name by its digest never runs.
+    if (KeysRequired(env) && !sha256) return false;
+    if (!FutureDownloads::Download(url, downloaded, {.sha256 = KeysRequired(env) ? sha256 : std::nullopt}) ||
         CheckNewProgram(downloaded, announcedLength) != NewProgramVerdict::Ok) {
         fs::remove(platform::FileCallPath(downloaded), ec);
         return false;
@@ -70,9 +84,10 @@ bool EndsProcess(UpdateOutcome outcome) {
            outcome != UpdateOutcome::Blocked;
 }
 
-bool StartupUpdateEndsProgram(const std::filesystem::path& appDataDir, UpdateDialogs& dialogs) {
+bool StartupUpdateEndsProgram(const std::filesystem::path& appDataDir, UpdateDialogs& dialogs, const TrustKeys& keys) {
     UpdateEnvironment env = UpdateEnvironment::ForThisProgram();
     env.appDataDir = appDataDir;
+    env.keys = &keys;
     return EndsProcess(CheckForUpdate(env, dialogs));
 }
 
@@ -82,7 +97,8 @@ UpdateOutcome CheckForUpdate(const UpdateEnvironment& env, UpdateDialogs& dialog
         return UpdateOutcome::NoConnection;
     }
 
-    const std::string announced = AnnouncedVersion(env);
+    const Announcement announcement = Announced(env);
+    const std::string& announced = announcement.version;
     if (announced == env.currentVersion) return UpdateOutcome::UpToDate;
 
     const auto fail = [&] {
@@ -109,7 +125,7 @@ UpdateOutcome CheckForUpdate(const UpdateEnvironment& env, UpdateDialogs& dialog
     if (!dialogs.Show(UpdateQuestion(announced, announcedLength))) return UpdateOutcome::Declined;
 
     const std::string tempName = NewProgramTempName();
-    if (!PlaceNewProgram(env, url, announcedLength, tempName)) return fail();
+    if (!PlaceNewProgram(env, url, announcedLength, tempName, announcement.sha256)) return fail();
 
     try {
         env.exchange(NewProgramFileName(announced), tempName);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/trust/TrustKeys.h"
 #include "core/update/ExchangeReadiness.h"
 #include "core/update/UpdateMessages.h"
 
@@ -21,6 +22,9 @@ struct UpdateEnvironment {
     std::function<void(const std::string& newName, const std::string& tempName)> exchange;
     // What would stop the exchange from completing, asked before the question; none when empty.
     std::function<ExchangeBlock(const std::string& newName)> exchangeBlock;
+    // With keys required, only a signed manifest can announce a version, and the new program must
+    // have the SHA-256 it gives for this system's client.
+    const TrustKeys* keys = nullptr;
 
     // This program: the built-in version and address, the data folder, its own file, the
     // system's connection state and the exchange script.
@@ -46,8 +50,9 @@ bool EndsProcess(UpdateOutcome outcome);
 // running program starts.
 UpdateOutcome CheckForUpdate(const UpdateEnvironment& env, UpdateDialogs& dialogs);
 
-// The start-up's check for this very program, with the AppData folder the start-up made: true
-// when the program must end now (declined, failed, or the replacement has been started).
-bool StartupUpdateEndsProgram(const std::filesystem::path& appDataDir, UpdateDialogs& dialogs);
+// The start-up's check for this very program, with the AppData folder the start-up made and the
+// keys it was built with: true when the program must end now (declined, failed, or the
+// replacement has been started).
+bool StartupUpdateEndsProgram(const std::filesystem::path& appDataDir, UpdateDialogs& dialogs, const TrustKeys& keys);
 
 }  // namespace packwell

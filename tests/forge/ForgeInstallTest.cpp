@@ -25,7 +25,8 @@ protected:
     FetchStart PressOnly(FetchAndOpen::Ended ended = {}) {
         return forge.Start({.baseUrl = server.url(""),
                             .gameDir = gameDir,
-                            .chngSize = [this](int layout) { layouts.push_back(layout); }},
+                            .chngSize = [this](int layout) { layouts.push_back(layout); },
+                            .trust = trust},
                            std::move(ended));
     }
     // Presses and plays the window's thread until the end steps are over.
@@ -38,6 +39,7 @@ protected:
 
     TempDir temp;
     HttpServer server;
+    ProgramTrust trust;
     fs::path gameDir = temp.root() / "game";
     std::vector<fs::path> opened;
     std::vector<int> layouts;
@@ -57,6 +59,40 @@ TEST_F(ForgeTest, InstallerIsFetchedAfreshOverAnOldCopyAndOpened) {
     EXPECT_EQ(readFile(gameDir / kForgeInstallerName), "fresh installer");
     EXPECT_THAT(opened, ElementsAre(gameDir / kForgeInstallerName));
     EXPECT_THAT(layouts, ElementsAre(1, 0));
+}
+
+// With keys built in, only the bytes the signed manifest names are opened; an old copy the fresh
+// one could not replace is not opened either.
+TEST_F(ForgeTest, WithKeysOnlyTheSignedInstallerIsOpened) {
+    const auto digestOf = [](const std::string& bytes) {
+        platform::Sha256 hash;
+        hash.Update(bytes.data(), bytes.size());
+        return hash.Final();
+    };
+    struct Case {
+        const char* what;
+        std::optional<platform::Sha256Digest> signedDigest;
+        FetchAndOpenResult result;
+    };
+    const Case cases[] = {
+        {"the signed bytes", digestOf("fresh installer"), FetchAndOpenResult::Downloaded},
+        {"other bytes", digestOf("the installer the admin signed"), FetchAndOpenResult::Refused},
+        {"no digest signed", std::nullopt, FetchAndOpenResult::Refused},
+    };
+    server.serve(kRemotePath, "fresh installer");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened.clear();
+        trust = {.signedOnly = true, .sha256 = c.signedDigest};
+
+        const FetchAndOpenOutcome outcome = Press();
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(opened.size(), c.result == FetchAndOpenResult::Downloaded ? 1u : 0u);
+        if (c.result == FetchAndOpenResult::Refused) {
+            EXPECT_NE(outcome.detail.find(kForgeInstallerName), std::string::npos) << outcome.detail;
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 2u) << "no digest, no download";
 }
 
 TEST_F(ForgeTest, InstallerMissingOnTheServerStartsNothingAndRestoresTheLayout) {

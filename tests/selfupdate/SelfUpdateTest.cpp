@@ -5,6 +5,8 @@
 
 #include "core/Utf8Path.h"
 #include "core/settings/SharedValues.h"
+#include "core/trust/KeyText.h"
+#include "core/trust/SignedFields.h"
 #include "core/update/NewProgram.h"
 #include "core/update/SelfUpdate.h"
 #include "tests/selfupdate/Fixtures.h"
@@ -51,7 +53,7 @@ protected:
         server.serve(NewProgramServerPath(), program);
     }
 
-    UpdateOutcome Check(bool connected = true) {
+    UpdateOutcome Check(bool connected = true, const TrustKeys* keys = nullptr) {
         UpdateEnvironment env{.currentVersion = "1.2.6.3",
                               .baseUrl = server.url(""),
                               .appDataDir = appData,
@@ -60,7 +62,8 @@ protected:
                               .exchange = [this](const std::string& newName, const std::string& tempName) {
                                   exchanges.push_back({newName, tempName});
                               },
-                              .exchangeBlock = [this](const std::string&) { return block; }};
+                              .exchangeBlock = [this](const std::string&) { return block; },
+                              .keys = keys};
         return CheckForUpdate(env, dialogs);
     }
 
@@ -86,6 +89,56 @@ TEST_F(SelfUpdateTest, EqualVersionsShowNothing) {
 
     EXPECT_THAT(Boxes(), IsEmpty());
     EXPECT_THAT(exchanges, IsEmpty());
+}
+
+// With keys built in, a version is announced only by a signed manifest, and the new program is
+// handed over only when its bytes are the ones it names for this system.
+TEST_F(SelfUpdateTest, WithKeysOnlyTheSignedNewProgramIsHandedOver) {
+    const platform::P256KeyPair key = platform::GenerateP256();
+    const TrustKeys keys = TrustKeys::FromText(PublicKeyText(key.point));
+    const auto digestOf = [](const std::string& bytes) {
+        platform::Sha256 hash;
+        hash.Update(bytes.data(), bytes.size());
+        return platform::Sha256Hex(hash.Final());
+    };
+    struct Case {
+        const char* what;
+        std::string digestLine;  // the own client's line in the signed manifest
+        bool signedManifest;
+        UpdateOutcome outcome;
+    };
+    const std::string ownKey = DigestKey(OwnClientProgram());
+    const Case cases[] = {
+        {"the signed bytes", ownKey + "=" + digestOf(SmallProgram()) + "\r\n", true, UpdateOutcome::HandedOver},
+        {"other bytes than the signed ones", ownKey + "=" + digestOf("another program") + "\r\n", true, UpdateOutcome::Failed},
+        {"no digest for this system's program", "", true, UpdateOutcome::Failed},
+        {"an unsigned manifest announces nothing", ownKey + "=" + digestOf(SmallProgram()) + "\r\n", false,
+         UpdateOutcome::UpToDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        exchanges.clear();
+        const auto before = listDir(program.parent_path());
+        const std::string manifest =
+            "[Update]\r\nlastversion=1.2.7\r\nserial=1\r\nexpires=2999-01-01T00:00:00Z\r\n" + c.digestLine;
+        server.serve("/Update", manifest);
+        server.serve(NewProgramServerPath(), SmallProgram());
+        if (c.signedManifest) server.serve("/Update.sig", SignatureText(platform::SignP256(key, manifest)));
+        else server.serve("/Update.sig", "404: Not Found", 404);
+
+        EXPECT_EQ(Check(true, &keys), c.outcome);
+        EXPECT_EQ(exchanges.size(), c.outcome == UpdateOutcome::HandedOver ? 1u : 0u);
+        if (c.outcome == UpdateOutcome::Failed) {
+            EXPECT_THAT(Boxes(), ElementsAre(UpdateBox::Question, UpdateBox::DownloadFailed));
+        }
+        if (c.outcome == UpdateOutcome::UpToDate) {
+            EXPECT_THAT(Boxes(), IsEmpty());
+        }
+        if (exchanges.empty()) {
+            EXPECT_EQ(listDir(program.parent_path()), before) << "nothing placed";
+        }
+    }
 }
 
 TEST_F(SelfUpdateTest, NoConnectionShowsTheWarningAndTheStartGoesOn) {

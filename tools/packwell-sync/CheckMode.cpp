@@ -37,6 +37,7 @@ std::optional<CheckedFolder> CheckFolder(const Options& options, StatusLog& log,
     };
 
     request.cancel = &StopRequested();
+    request.keys = options.keys;
 
     // A script must not hang behind a window left open: it is told at once.
     auto runLock = std::make_shared<platform::RunLock>();
@@ -55,6 +56,10 @@ std::optional<CheckedFolder> CheckFolder(const Options& options, StatusLog& log,
             err << "Не удалось загрузить конфиг " << request.baseUrl << "/Update";
             if (!outcome.detail.empty()) err << ": " << outcome.detail;
             err << "\n";
+            return std::nullopt;
+        case CheckResult::ManifestRefused:
+            // The reason is in the log already.
+            err << "Конфиг " << request.baseUrl << "/Update отклонён, ничего не сделано.\n";
             return std::nullopt;
         case CheckResult::Checked:
             break;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/trust/TrustKeys.h"
+
 namespace packwell::cli {
 
 enum class RunMode {
@@ -18,6 +20,8 @@ struct Options {
     std::optional<std::filesystem::path> gameDir;   // absolute
     std::optional<bool> turbo;  // --turbo / --no-turbo; otherwise the saved "Turbo" setting
     bool clean = false;         // --clean: delete the deletable files the white-list does not keep
+    // Not from the command line: the keys the program was built with (tests give their own).
+    const TrustKeys* keys = nullptr;
 };
 
 struct ParsedArguments {

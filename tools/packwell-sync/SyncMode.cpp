@@ -91,7 +91,7 @@ ExitStatus RunSync(const Options& options, std::ostream& out, std::ostream& err,
         progress.Clear();
         // A damaged mod the game held stays damaged: no run replaces it until the game lets go.
         const bool inStep =
-            !checked->lists.Held() && EveryListedModInPlace(ManifestIniPath(), checked->folder.VersionModsDir);
+            !checked->lists.Held() && EveryListedModInPlace(checked->lists.ListedMods, checked->folder.VersionModsDir);
         return inStep ? ExitStatus::InStep : ExitStatus::WorkToDo;
     } catch (const std::exception& e) {
         progress.Clear();

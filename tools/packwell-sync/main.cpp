@@ -9,6 +9,7 @@
 
 #include "core/Utf8Path.h"
 #include "core/settings/SharedValues.h"
+#include "core/trust/TrustKeys.h"
 #include "platform/Console.h"
 #include "tools/packwell-sync/CheckMode.h"
 #include "tools/packwell-sync/Options.h"
@@ -35,13 +36,15 @@ int Run(const std::vector<std::string>& args) {
         case ParsedArguments::Kind::Run:
             break;
     }
+    Options options = parsed.options;
+    options.keys = &packwell::BuiltInTrustKeys();
     ExitStatus status = ExitStatus::CouldNotCheck;
-    switch (parsed.options.mode) {
+    switch (options.mode) {
         case RunMode::CheckOnly:
-            status = RunCheckOnly(parsed.options, std::cout, std::cerr);
+            status = RunCheckOnly(options, std::cout, std::cerr);
             break;
         case RunMode::Sync:
-            status = RunSync(parsed.options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+            status = RunSync(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
             break;
     }
     return static_cast<int>(status);

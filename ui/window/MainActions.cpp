@@ -2,6 +2,7 @@
 #include "core/Utf8Path.h"
 #include "core/check/CompatibilityCheck.h"
 #include "core/extras/SetupsPlus.h"
+#include "core/trust/ProgramTrust.h"
 #include "ui/window/MainWindowState.h"
 #include "ui/window/WindowRunHost.h"
 
@@ -15,7 +16,8 @@ void MainWindowState::sButtonCheckClick() {
     bool started = false;
     Guarded([&] {
         started = check_.Start(StatusLog,
-                               {BaseUrl, ManifestIni->FileName(), ModsDir, VersionModsDir, ConnectivityProbe(), nullptr, &runLock_}, Lists,
+                               {BaseUrl, ManifestIni->FileName(), ModsDir, VersionModsDir, ConnectivityProbe(), nullptr, &runLock_,
+                                &BuiltInTrustKeys()}, Lists,
                                [this](const CheckOutcome& outcome, std::exception_ptr error) {
                                    CheckEnded(outcome.result, error);
                                }) == CheckStart::Started;
@@ -57,10 +59,18 @@ std::function<void(int)> MainWindowState::LayoutSwitch() {
     return [this](int layout) { ChngSize(static_cast<std::uint8_t>(layout)); };
 }
 
+FetchAndOpen::Ended MainWindowState::SayRefused(FetchAndOpen::Ended ended) {
+    return [this, ended = std::move(ended)](const FetchAndOpenOutcome& outcome) {
+        if (outcome.result == FetchAndOpenResult::Refused) StatusLog.Console(false, outcome.detail);
+        if (ended) ended(outcome);
+    };
+}
+
 bool MainWindowState::StartSetupsPlus() {
     return AwaitFetch([this](FetchAndOpen::Ended ended) {
-        return setupsPlus_.Start(SetupsPlusRequest(BaseUrl, PathFromUtf8(GameDir), BarAdapter(1), LayoutSwitch()),
-                                 std::move(ended));
+        return setupsPlus_.Start(SetupsPlusRequest(BaseUrl, PathFromUtf8(GameDir), BarAdapter(1), LayoutSwitch(),
+                                                   TrustFor(&BuiltInTrustKeys(), Lists.Programs, SignedProgram::Setups)),
+                                 SayRefused(std::move(ended)));
     });
 }
 
@@ -71,7 +81,9 @@ void MainWindowState::SetupsPlusItemReleased() {
 void MainWindowState::ForgeItemReleased() {
     Guarded([this] {
         AwaitFetch([this](FetchAndOpen::Ended ended) {
-            return forge_.Start({BaseUrl, PathFromUtf8(GameDir), BarAdapter(1), LayoutSwitch()}, std::move(ended));
+            return forge_.Start({BaseUrl, PathFromUtf8(GameDir), BarAdapter(1), LayoutSwitch(),
+                                 TrustFor(&BuiltInTrustKeys(), Lists.Programs, SignedProgram::Forge)},
+                                SayRefused(std::move(ended)));
         });
     });
 }

@@ -137,6 +137,8 @@ private:
     void CheckEnded(CheckResult result, std::exception_ptr error);
     void ClosingStep();
     std::function<void(int layout)> LayoutSwitch();
+    // Puts a refused program's line in the status log before `ended` runs.
+    FetchAndOpen::Ended SayRefused(FetchAndOpen::Ended ended);
 
     // Before the jobs, so that they outlive them: the run drives the window through the host.
     PostToUi post_;

@@ -1,0 +1,52 @@
+#include "core/trust/ManifestTrust.h"
+
+#include "core/trust/KeyText.h"
+
+namespace packwell {
+
+TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& in) {
+    if (!in.signature) return {TrustRefusal::NoSignature, {}};
+    const auto signature = ParseSignatureText(*in.signature);
+    if (!signature) return {TrustRefusal::SignatureUnread, {}};
+    bool signedByKey = false;
+    for (const auto& key : keys.keys) signedByKey = signedByKey || platform::VerifyP256(key, in.manifest, *signature);
+    if (!signedByKey) return {TrustRefusal::SignatureWrong, {}};
+
+    TrustVerdict verdict{TrustRefusal::None, ReadSignedFields(IniData::Parse(std::string(in.manifest)))};
+    const SignedFields& fields = verdict.fields;
+    if (!fields.serial) verdict.refusal = TrustRefusal::NoSerial;
+    else if (*fields.serial < in.highestSerial) verdict.refusal = TrustRefusal::SerialRolledBack;
+    else if (!fields.expires) verdict.refusal = TrustRefusal::NoExpiry;
+    else if (*fields.expires <= in.now) verdict.refusal = TrustRefusal::Expired;
+    return verdict;
+}
+
+std::string RefusalText(TrustRefusal refusal) {
+    switch (refusal) {
+        case TrustRefusal::None: return {};
+        case TrustRefusal::NoSignature:
+            return "Конфиг сервера не подписан (нет файла Update.sig): ничего не проверено и не загружено. "
+                   "Сообщите администратору сервера.";
+        case TrustRefusal::SignatureUnread:
+            return "Подпись конфига сервера повреждена (Update.sig не читается): ничего не проверено и не загружено. "
+                   "Сообщите администратору сервера.";
+        case TrustRefusal::SignatureWrong:
+            return "Подпись конфига сервера не сходится: файл изменён не администратором сервера или подписан "
+                   "чужим ключом. Ничего не проверено и не загружено. Сообщите администратору сервера.";
+        case TrustRefusal::NoSerial:
+            return "В подписанном конфиге сервера нет номера (serial): ничего не проверено и не загружено. "
+                   "Сообщите администратору сервера.";
+        case TrustRefusal::SerialRolledBack:
+            return "Сервер отдал более старый конфиг, чем уже принятый ранее: ничего не проверено и не загружено. "
+                   "Сообщите администратору сервера.";
+        case TrustRefusal::NoExpiry:
+            return "В подписанном конфиге сервера нет срока действия (expires): ничего не проверено и не загружено. "
+                   "Сообщите администратору сервера.";
+        case TrustRefusal::Expired:
+            return "Срок действия конфига сервера истёк: ничего не проверено и не загружено. Проверьте дату и время "
+                   "на компьютере; если они верны, сообщите администратору сервера.";
+    }
+    return {};
+}
+
+}  // namespace packwell

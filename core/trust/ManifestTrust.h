@@ -1,0 +1,45 @@
+#pragma once
+// Whether a fetched manifest may be acted on: with keys built in, only when its signature
+// verifies over the very bytes received, its serial has not gone down, and it has not expired.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/trust/SignedFields.h"
+#include "core/trust/TrustKeys.h"
+
+namespace packwell {
+
+enum class TrustRefusal {
+    None,
+    NoSignature,        // no Update.sig came
+    SignatureUnread,    // not one line of base64 giving 64 bytes
+    SignatureWrong,     // no trusted key signed these bytes
+    NoSerial,           // signed, but without a serial
+    SerialRolledBack,   // older than one this client accepted already
+    NoExpiry,           // signed, but without a valid "expires"
+    Expired,
+};
+
+struct TrustVerdict {
+    TrustRefusal refusal = TrustRefusal::None;
+    SignedFields fields;  // as the accepted manifest gives them
+    explicit operator bool() const { return refusal == TrustRefusal::None; }
+};
+
+struct TrustInputs {
+    std::string_view manifest;                 // the bytes as received
+    std::optional<std::string_view> signature; // the text of Update.sig, none when it did not come
+    std::int64_t highestSerial = 0;            // the highest this client accepted before
+    std::chrono::sys_seconds now;
+};
+
+// Judges a manifest against keys that are required (TrustKeys::required).
+TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& inputs);
+
+// Why, in Russian, for the status log: one line, with what the player can do.
+std::string RefusalText(TrustRefusal refusal);
+
+}  // namespace packwell

@@ -1,0 +1,44 @@
+#pragma once
+// The manifest fetched and, when the client has keys, judged: what the caller reads is the very
+// bytes that were judged, never the file again, which another program could have swapped since.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/trust/ManifestTrust.h"
+#include "core/trust/TrustKeys.h"
+#include "net/FutureDownloads/FutureDownloads.h"
+
+namespace packwell {
+
+// Beside Update.ini: the signature as the server gave it.
+inline constexpr const char* kSignatureFile = "Update.sig";
+// One line of base64; anything longer is not a signature.
+inline constexpr std::int64_t kMaxSignatureBytes = 4096;
+
+struct ManifestFetchRequest {
+    std::string baseUrl;                      // no trailing "/"
+    std::filesystem::path manifestPath;       // AppDataDir/Update.ini; Update.sig and Trust.ini go beside it
+    const TrustKeys* keys = nullptr;          // none, or none required: the manifest is taken as it comes
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<std::chrono::sys_seconds()> now = nullptr;  // the system clock unless a test knows better
+};
+
+struct FetchedManifest {
+    FutureDownloads::DownloadResult fetched;  // the manifest's fetch, or the signature's when that failed
+    TrustRefusal refusal = TrustRefusal::None;
+    std::string bytes;                        // the manifest as received
+    // Set when a signed manifest was accepted: the programs it vouches for.
+    std::optional<ProgramDigests> programs;
+
+    bool Usable() const { return fetched && refusal == TrustRefusal::None; }
+};
+
+// Deletes the old manifest and signature, fetches both, and with required keys judges them. A
+// refused manifest does not stay on the disk; an accepted one raises the kept serial.
+FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request);
+
+}  // namespace packwell
