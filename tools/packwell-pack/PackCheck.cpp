@@ -13,10 +13,13 @@
 #include "core/manifest/ModFileName.h"
 #include "core/extras/SetupsPlus.h"
 #include "core/Utf8Path.h"
+#include "core/trust/KeyText.h"
+#include "core/trust/SignedFields.h"
 #include "core/update/NewProgram.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "tools/packwell-pack/PackError.h"
 #include "tools/packwell-pack/PackLayout.h"
+#include "tools/packwell-pack/PackSigning.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +31,9 @@ using Kind = Problem::Kind;
 // A file name's limit on Linux file systems, in bytes of UTF-8 (NTFS counts 255 UTF-16 units,
 // which such a name never exceeds).
 constexpr std::size_t kMaxNameBytes = 255;
+
+// An admin re-signs before this; a cron line every week keeps a 30-day manifest fresh.
+constexpr std::chrono::days kExpiryWarning{7};
 
 bool HasKey(const IniData& ini, const std::string& section, const std::string& key) {
     // The reader hands back the default only for an absent key, so two defaults tell.
@@ -44,16 +50,73 @@ std::optional<std::int32_t> Integer(const IniData& ini, const std::string& secti
 
 class Checker {
 public:
-    explicit Checker(fs::path dir) : dir_(std::move(dir)) {}
+    Checker(fs::path dir, const CheckOptions& options) : dir_(std::move(dir)), options_(options) {
+        std::error_code ec;
+        signed_ = fs::exists(dir_ / kSignatureFile, ec) || (options_.keys && options_.keys->required);
+    }
 
     std::vector<Problem> Run() {
         CheckManifest();
-        for (const char* name : {kSetupsFileName, kForgeInstallerName}) CheckPublishedFile(name, std::nullopt);
+        // A signed manifest holds each program to its digest (CheckSigned); unsigned, it is only looked at.
+        if (!signed_)
+            for (const char* name : {kSetupsFileName, kForgeInstallerName}) CheckPublishedFile(name, std::nullopt);
         return std::move(problems_);
     }
 
 private:
     void Add(Kind kind, std::string text) { problems_.push_back({kind, std::move(text)}); }
+    void Warn(Kind kind, std::string text) { problems_.push_back({kind, std::move(text), true}); }
+
+    // What clients built with keys rely on: a signature over these very bytes, a serial, an
+    // expiry ahead, and a digest for every mod and every program they may run.
+    void CheckSigned(const std::string& manifest, const IniData& ini) {
+        const std::string sig = std::string(kSignatureFile) + ": ";
+        std::error_code ec;
+        if (!fs::exists(dir_ / kSignatureFile, ec)) {
+            Add(Kind::Unsigned, sig + "missing; clients built with keys refuse the pack (packwell-pack sign)");
+        } else {
+            std::ifstream in(dir_ / kSignatureFile, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            const auto signature = ParseSignatureText(text.str());
+            if (!signature) {
+                Add(Kind::BadSignature, sig + "not one line of base64 giving 64 bytes (r || s)");
+            } else if (!options_.keys || options_.keys->keys.empty()) {
+                Warn(Kind::Unverified, sig + "not verified: no key given (--pubkey)");
+            } else {
+                bool verified = false;
+                for (const auto& key : options_.keys->keys) verified = verified || platform::VerifyP256(key, manifest, *signature);
+                if (!verified)
+                    Add(Kind::BadSignature, sig + "does not verify over " + kManifestFile +
+                                                " with the key given; clients refuse the pack (sign it again)");
+            }
+        }
+
+        const SignedFields fields = ReadSignedFields(ini);
+        const std::string update = "Update: ";
+        if (!fields.serial) Add(Kind::BadSerial, update + "serial: missing or not a positive whole number");
+        if (!fields.expires) {
+            Add(Kind::BadExpiry, update + "expires: missing or not YYYY-MM-DDTHH:MM:SSZ");
+        } else if (*fields.expires <= options_.now) {
+            Add(Kind::BadExpiry, update + "expires: " + UtcStampText(*fields.expires) + " has passed; clients refuse the pack");
+        } else if (*fields.expires - options_.now < kExpiryWarning) {
+            Warn(Kind::ExpiresSoon, update + "expires: " + UtcStampText(*fields.expires) +
+                                        " is less than 7 days away; sign again before then");
+        }
+        for (const auto& [program, file] : SignedProgramFiles()) {
+            const auto& digest = fields.programs.Of(program);
+            if (digest) {
+                CheckPublishedFile(file, std::nullopt, digest);
+                continue;
+            }
+            const bool clientProgram = program == SignedProgram::WindowsClient || program == SignedProgram::LinuxClient;
+            if (fs::exists(dir_ / file, ec))
+                Add(Kind::ProgramUnsigned, update + DigestKey(program) + ": missing; clients with keys never run " + file +
+                                               " (sign again)");
+            else if (!clientProgram || HasKey(ini, "Update", "lastversion"))
+                CheckPublishedFile(file, std::nullopt);  // said missing, as for an unsigned pack
+        }
+    }
 
     // One file a client downloads: there, of the stated size (or not empty when none is
     // stated), of the stated content when a digest is given, and free of the phrases that make a
@@ -132,6 +195,7 @@ private:
         } catch (const std::system_error&) {
         }
         const IniData ini = IniData::Parse(text.str());
+        if (signed_) CheckSigned(text.str(), ini);
 
         std::set<std::string> mods;  // as Windows compares names
         for (const auto& [i, name] : CheckList(ini, "modlist")) {
@@ -142,8 +206,12 @@ private:
             if (!HasKey(ini, "modlist", sizeKey)) Add(Kind::BadSize, where + "missing");
             else if (!size) Add(Kind::BadSize, where + "\"" + Shown(ini.ReadString("modlist", sizeKey, "")) + "\" is not a number");
             else if (*size < 0) Add(Kind::BadSize, where + "negative");
+            const auto digest = Digest(ini, i);
+            if (signed_ && !digest)
+                Add(Kind::ModUnsigned, "modlist: mod" + std::to_string(i) + "sha256: missing; clients with keys skip \"" +
+                                           Shown(name) + "\" (run refresh)");
             CheckPublishedFile(std::string(kModsFolder) + "/" + name,
-                               size && *size >= 0 ? std::optional<std::int64_t>(*size) : std::nullopt, Digest(ini, i));
+                               size && *size >= 0 ? std::optional<std::int64_t>(*size) : std::nullopt, digest);
         }
         for (const auto& [i, name] : CheckList(ini, "dellist")) {
             if (mods.contains(WindowsNameKey(name)))
@@ -158,7 +226,8 @@ private:
                 Add(Kind::UnsafeVersion, "Update: lastversion \"" + Shown(version) +
                                              "\" may hold only letters, digits, \".\", \"-\" and \"_\", at most " +
                                              std::to_string(kMaxVersionLength) + " of them; clients refuse the update");
-            for (const char* file : kNewProgramFiles) CheckPublishedFile(file, std::nullopt);
+            if (!signed_)
+                for (const char* file : kNewProgramFiles) CheckPublishedFile(file, std::nullopt);
         }
     }
 
@@ -224,15 +293,17 @@ private:
     }
 
     fs::path dir_;
+    const CheckOptions& options_;
+    bool signed_ = false;
     std::vector<Problem> problems_;
 };
 
 }  // namespace
 
-std::vector<Problem> CheckPack(const fs::path& dir) {
+std::vector<Problem> CheckPack(const fs::path& dir, const CheckOptions& options) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw PackError(Utf8FromPath(dir) + " is not a folder");
-    return Checker(dir).Run();
+    return Checker(dir, options).Run();
 }
 
 }  // namespace packwell::pack

@@ -1,8 +1,11 @@
 #pragma once
 // Everything a client relies on in a server directory, checked before players see it.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "core/trust/TrustKeys.h"
 
 namespace packwell::pack {
 
@@ -27,14 +30,30 @@ struct Problem {
         EmptyFile,
         DeletesAMod,     // a dellist name that is also a mod of the pack
         UnsafeVersion,   // a "lastversion" clients refuse to turn into a file name
+        // A signed pack (Update.sig there, or keys given to check it with):
+        Unsigned,        // Update.sig missing
+        BadSignature,    // not a signature, or none of the keys made it over these bytes
+        Unverified,      // a signature, and no key to check it with (a warning)
+        BadSerial,       // "serial" absent or not a positive whole number
+        BadExpiry,       // "expires" absent, not YYYY-MM-DDTHH:MM:SSZ, or past
+        ExpiresSoon,     // "expires" less than 7 days away (a warning)
+        ProgramUnsigned, // a program of the directory without its digest: clients with keys never run it
+        ModUnsigned,     // a mod without mod<i>sha256: clients with keys skip it
     };
     Kind kind;
     std::string text;  // one line: where, then what is wrong
+    bool warning = false;  // worth saying, but the pack works
     bool operator==(const Problem&) const = default;
+};
+
+struct CheckOptions {
+    // Keys to verify Update.sig with; none: a signature there is read, but cannot be verified.
+    const TrustKeys* keys = nullptr;
+    std::chrono::sys_seconds now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 };
 
 // Reads DIR the way a client would read it through BaseUrl; an empty result means clean.
 // Throws PackError when DIR is not a folder.
-std::vector<Problem> CheckPack(const std::filesystem::path& dir);
+std::vector<Problem> CheckPack(const std::filesystem::path& dir, const CheckOptions& options = {});
 
 }  // namespace packwell::pack

@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "core/trust/SignedFields.h"
 
 namespace packwell::pack {
 
@@ -14,6 +17,10 @@ inline constexpr const char* kRefreshStateFile = ".packwell-hashes";
 // The new program file of each client build, fetched whenever "lastversion" differs from the
 // client's own version; Windows clients ask for the first, Linux clients for the second.
 inline constexpr std::array<const char*, 2> kNewProgramFiles = {"Update.exe", "Update-linux"};
+
+// Each program a signed manifest names by its digest, with its file in the server directory.
+using SignedProgramFile = std::pair<SignedProgram, const char*>;
+const std::array<SignedProgramFile, 4>& SignedProgramFiles();
 
 // A name a client accepts as a file of the pack: a bare file name of UTF-8 text that reads
 // back from the manifest unchanged.

@@ -15,7 +15,9 @@
 #include "core/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/AtomicFile.h"
+#include "tools/packwell-pack/PackFiles.h"
 #include "tools/packwell-pack/PackLayout.h"
+#include "tools/packwell-pack/PackSigning.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +28,6 @@ std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
     return out;
-}
-
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) throw PackError("cannot read " + Utf8FromPath(path));
-    return text.str();
 }
 
 struct Scan {
@@ -155,6 +149,9 @@ void DescribeModChanges(const std::vector<ManifestEntry>& before, const std::vec
 }  // namespace
 
 RefreshResult RefreshPack(const RefreshRequest& request) {
+    // A key that cannot be read stops the refresh before anything is written.
+    const std::optional<platform::P256KeyPair> key =
+        request.signKey ? std::optional(LoadSigningKey(*request.signKey)) : std::nullopt;
     const fs::path manifestPath = request.dir / kManifestFile;
     Scan scan = ScanMods(request.dir / kModsFolder);
     const std::size_t filesRead = HashMods(request.dir / kModsFolder, request.dir / kRefreshStateFile, scan.mods, scan.notes);
@@ -203,7 +200,13 @@ RefreshResult RefreshPack(const RefreshRequest& request) {
     result.mods = scan.mods.size();
     for (const auto& e : scan.mods) result.totalBytes += e.size;
     result.deletions = dellistChanged ? deletions.size() : old.delList.entries.size();
-    if (after != before || !hadManifest) {
+    if (key) {
+        const SignedManifest signedManifest = SignManifest(after, request.dir, *key, request.validDays,
+                                                           std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+        PublishSigned(request.dir, signedManifest);
+        result.serial = signedManifest.serial;
+        result.written = true;
+    } else if (after != before || !hadManifest) {
         try {
             platform::WriteFileAtomically(manifestPath, after);
         } catch (const std::system_error& e) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/packwell-pack/PackError.h"
+#include "tools/packwell-pack/PackSigning.h"
 
 namespace packwell::pack {
 
@@ -14,7 +15,11 @@ struct RefreshRequest {
     std::filesystem::path dir;
     // A plain list of names to offer clients for deletion, one a line; blank lines and lines
     // starting with "#" are skipped.
-    std::optional<std::filesystem::path> dellistFile;
+    std::optional<std::filesystem::path> dellistFile = std::nullopt;
+    // --sign KEYFILE: the new manifest is signed before it is published (PackSigning.h), and
+    // signed afresh even when its lists did not change, so a refresh also renews "expires".
+    std::optional<std::filesystem::path> signKey = std::nullopt;
+    int validDays = kDefaultValidDays;
 };
 
 struct RefreshResult {
@@ -25,6 +30,7 @@ struct RefreshResult {
     std::int64_t totalBytes = 0;
     std::size_t deletions = 0;
     std::size_t filesRead = 0;  // mods read for their digest; the state file vouched for the others
+    std::int64_t serial = 0;    // when signed: the manifest's new serial
 };
 
 // Reads DIR/mods3 and DIR/Update, writes DIR/Update atomically with every mod's SHA-256. Only

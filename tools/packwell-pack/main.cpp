@@ -1,5 +1,8 @@
 // packwell-pack: the server admin's tool for a Packwell server directory.
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <map>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,10 +11,15 @@
 #include <vector>
 
 #include "core/Utf8Path.h"
+#include "core/trust/KeyText.h"
+#include "core/trust/SignedFields.h"
+#include "core/trust/TrustKeys.h"
 #include "platform/Console.h"
 #include "tools/packwell-pack/PackCheck.h"
+#include "tools/packwell-pack/PackFiles.h"
 #include "tools/packwell-pack/PackRefresh.h"
 #include "tools/packwell-pack/PackServer.h"
+#include "tools/packwell-pack/PackSigning.h"
 #include "tools/packwell-pack/StopWait.h"
 
 namespace {
@@ -23,27 +31,38 @@ constexpr int kExitError = 2;
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  packwell-pack refresh DIR [--dellist FILE]   write DIR/Update from the files in DIR/mods3\n"
-    "  packwell-pack check DIR                      list every problem a client would meet\n"
-    "  packwell-pack serve DIR [--port N]           serve DIR on 127.0.0.1 (N 0: a free port; default 8765)\n";
+    "  packwell-pack refresh DIR [--dellist FILE] [--sign KEYFILE [--valid-days N]]\n"
+    "                                               write DIR/Update from the files in DIR/mods3 (and sign it)\n"
+    "  packwell-pack check DIR [--pubkey KEY]       list every problem a client would meet\n"
+    "  packwell-pack serve DIR [--port N]           serve DIR on 127.0.0.1 (N 0: a free port; default 8765)\n"
+    "  packwell-pack keygen KEYFILE                 make a signing key (owner-only, never overwritten);\n"
+    "                                               prints its public key for PACKWELL_TRUSTED_KEYS\n"
+    "  packwell-pack sign DIR --key KEYFILE [--valid-days N]\n"
+    "                                               sign DIR/Update into DIR/Update.sig (N days, default 30)\n";
 
 struct UsageError {
     std::string text;
 };
 
-// DIR and the value of the one option the command takes.
+// The one name the command takes (DIR or KEYFILE) and the values of its options.
 struct Arguments {
     std::string dir;
-    std::optional<std::string> option;
+    std::map<std::string, std::string, std::less<>> options;
+    std::optional<std::string> Option(std::string_view name) const {
+        const auto it = options.find(name);
+        return it == options.end() ? std::nullopt : std::optional(it->second);
+    }
 };
 
-Arguments Parse(const std::vector<std::string_view>& args, std::string_view optionName) {
+Arguments Parse(const std::vector<std::string_view>& args, std::initializer_list<std::string_view> optionNames) {
     Arguments parsed;
     bool haveDir = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!optionName.empty() && args[i] == optionName) {
-            if (i + 1 >= args.size()) throw UsageError{std::string(optionName) + " needs a value"};
-            parsed.option = std::string(args[++i]);
+        if (std::find(optionNames.begin(), optionNames.end(), args[i]) != optionNames.end()) {
+            if (i + 1 >= args.size()) throw UsageError{std::string(args[i]) + " needs a value"};
+            if (!parsed.options.emplace(std::string(args[i]), std::string(args[i + 1])).second)
+                throw UsageError{std::string(args[i]) + " given twice"};
+            ++i;
         } else if (args[i].starts_with("--") || haveDir) {
             throw UsageError{"unexpected argument " + std::string(args[i])};
         } else {
@@ -51,30 +70,82 @@ Arguments Parse(const std::vector<std::string_view>& args, std::string_view opti
             haveDir = true;
         }
     }
-    if (!haveDir) throw UsageError{"DIR is missing"};
+    if (!haveDir) throw UsageError{"DIR (or KEYFILE) is missing"};
     return parsed;
 }
 
+int ValidDays(const Arguments& a) {
+    const auto text = a.Option("--valid-days");
+    if (!text) return kDefaultValidDays;
+    int days = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), days);
+    if (ec != std::errc() || end != text->data() + text->size() || days < 1 || days > 3650)
+        throw UsageError{"--valid-days takes a number of days from 1 to 3650"};
+    return days;
+}
+
+void PrintSigned(std::int64_t serial, const packwell::pack::SignedManifest* signedManifest) {
+    std::cout << "Update.sig written: serial " << serial;
+    if (signedManifest)
+        std::cout << ", expires " << packwell::UtcStampText(signedManifest->expires) << ", " << signedManifest->programs
+                  << " programs";
+    std::cout << std::endl;
+}
+
 int Refresh(const Arguments& a) {
-    RefreshRequest request{packwell::PathFromUtf8(a.dir), std::nullopt};
-    if (a.option) request.dellistFile = packwell::PathFromUtf8(*a.option);
+    RefreshRequest request{.dir = packwell::PathFromUtf8(a.dir)};
+    if (const auto dellist = a.Option("--dellist")) request.dellistFile = packwell::PathFromUtf8(*dellist);
+    if (const auto key = a.Option("--sign")) request.signKey = packwell::PathFromUtf8(*key);
+    else if (a.Option("--valid-days")) throw UsageError{"--valid-days goes with --sign"};
+    request.validDays = ValidDays(a);
     const RefreshResult r = RefreshPack(request);
     for (const auto& line : r.changes) std::cout << line << "\n";
     for (const auto& line : r.notes) std::cout << "note: " << line << "\n";
     std::cout << (r.written ? "Update written: " : "Update unchanged: ") << r.mods << " mods, " << r.totalBytes
               << " bytes, " << r.deletions << " names in dellist" << std::endl;
+    if (request.signKey) PrintSigned(r.serial, nullptr);
     return 0;
 }
 
+int Sign(const Arguments& a) {
+    const auto key = a.Option("--key");
+    if (!key) throw UsageError{"sign needs --key KEYFILE"};
+    const SignedManifest signedManifest = SignPack(packwell::PathFromUtf8(a.dir), packwell::PathFromUtf8(*key), ValidDays(a));
+    PrintSigned(signedManifest.serial, &signedManifest);
+    return 0;
+}
+
+int KeyGen(const Arguments& a) {
+    std::cout << GenerateKeyFile(packwell::PathFromUtf8(a.dir)) << std::endl;
+    std::cerr << "Private key written to " << a.dir
+              << "; keep it off the web server. Build clients with the line above in PACKWELL_TRUSTED_KEYS." << std::endl;
+    return 0;
+}
+
+// --pubkey: the key's one line, or a file holding it.
+packwell::TrustKeys CheckKeys(const Arguments& a) {
+    const auto given = a.Option("--pubkey");
+    if (!given) return packwell::BuiltInTrustKeys();
+    std::string text = *given;
+    if (!packwell::ParsePublicKey(text)) text = ReadWhole(packwell::PathFromUtf8(text));
+    if (!packwell::ParsePublicKey(text)) throw UsageError{"--pubkey takes a P-256 public key (base64 DER), or a file holding one"};
+    return packwell::TrustKeys::FromText(text);
+}
+
 int Check(const Arguments& a) {
-    const std::vector<Problem> problems = CheckPack(packwell::PathFromUtf8(a.dir));
-    for (const auto& p : problems) std::cout << p.text << "\n";
+    const packwell::TrustKeys keys = CheckKeys(a);
+    const std::vector<Problem> problems = CheckPack(packwell::PathFromUtf8(a.dir), {.keys = &keys});
+    std::size_t count = 0;
+    for (const auto& p : problems) {
+        std::cout << (p.warning ? "warning: " : "") << p.text << "\n";
+        if (!p.warning) ++count;
+    }
     std::cout.flush();
-    if (problems.empty()) {
+    if (count == 0) {
         std::cerr << a.dir << ": no problems found" << std::endl;
         return 0;
     }
-    std::cerr << a.dir << ": " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << std::endl;
+    std::cerr << a.dir << ": " << count << (count == 1 ? " problem" : " problems") << std::endl;
     return kExitProblems;
 }
 
@@ -87,11 +158,12 @@ int ParsePort(const std::string& text) {
 }
 
 int Serve(const Arguments& a) {
-    const int wanted = a.option ? ParsePort(*a.option) : 8765;
+    const auto port = a.Option("--port");
+    const int wanted = port ? ParsePort(*port) : 8765;
     StopWait stop;  // before the server's threads
     PackServer server(packwell::PathFromUtf8(a.dir), std::cout);
-    const int port = server.Bind(wanted);
-    std::cout << "Serving " << a.dir << " at http://127.0.0.1:" << port << " (Ctrl+C stops)" << std::endl;
+    const int bound = server.Bind(wanted);
+    std::cout << "Serving " << a.dir << " at http://127.0.0.1:" << bound << " (Ctrl+C stops)" << std::endl;
     std::thread loop([&server] { server.Run(); });
     stop.Wait();
     server.Stop();
@@ -109,9 +181,11 @@ int Main(const std::vector<std::string>& utf8Args) {
             return args.empty() ? kExitError : 0;
         }
         const std::vector<std::string_view> rest(args.begin() + 1, args.end());
-        if (args[0] == "refresh") return Refresh(Parse(rest, "--dellist"));
-        if (args[0] == "check") return Check(Parse(rest, ""));
-        if (args[0] == "serve") return Serve(Parse(rest, "--port"));
+        if (args[0] == "refresh") return Refresh(Parse(rest, {"--dellist", "--sign", "--valid-days"}));
+        if (args[0] == "check") return Check(Parse(rest, {"--pubkey"}));
+        if (args[0] == "serve") return Serve(Parse(rest, {"--port"}));
+        if (args[0] == "keygen") return KeyGen(Parse(rest, {}));
+        if (args[0] == "sign") return Sign(Parse(rest, {"--key", "--valid-days"}));
         throw UsageError{"unknown command " + std::string(args[0])};
     } catch (const UsageError& e) {
         std::cerr << "packwell-pack: " << e.text << "\n" << kUsage;
