@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Shows Packwell at work on this machine: builds it with a server address on 127.0.0.1, makes a
-# sample server directory and serves it with packwell-pack, makes a sample game folder that is
-# out of step (missing mods, a stray copy, a damaged file, a file the server wants deleted), and
-# runs Packwell against it: the window when a display is present, otherwise packwell-sync.
+# Shows Packwell at work on this machine: makes a demo signing key, builds Packwell with it and a
+# server address on 127.0.0.1, makes a sample server directory, signs it and serves it with
+# packwell-pack, makes a sample game folder that is out of step (missing mods, a stray copy, a
+# damaged file, a file the server wants deleted), and runs Packwell against it: the window when a
+# display is present, otherwise packwell-sync, which then also meets a tampered manifest.
 #
 #   scripts/demo.sh [--headless]
 #
 # --headless               packwell-sync even when a display is present
 # PACKWELL_DEMO_BUILD=DIR  reuse that build instead of configuring build-demo (the server
-#                          address is then passed to packwell-sync; the window needs build-demo)
+#                          address is then passed to its tests/demo/packwell-sync-demo, which has a
+#                          demo key of its own; the window needs build-demo)
 # PACKWELL_DEMO_DIR=DIR    where the sample folders go (default build-demo/sample)
 # PACKWELL_DEMO_PORT=N     the port build-demo is built for (default 8765)
 set -euo pipefail
@@ -17,7 +19,7 @@ headless=0
 for arg in "$@"; do
   case $arg in
     --headless) headless=1 ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo.sh: unknown argument $arg" >&2; exit 2 ;;
   esac
 done
@@ -31,6 +33,9 @@ say() { printf '\n\033[1m== %s\033[0m\n' "$*"; }
 if [[ -n ${PACKWELL_DEMO_BUILD:-} ]]; then
   build=$(cd "$PACKWELL_DEMO_BUILD" && pwd)
   builtin_url=$(sed -n 's/^PACKWELL_BASE_URL:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+  # The test build's client with the demo key it made (tests/demo).
+  sync=$build/tests/demo/packwell-sync-demo
+  key=$build/tests/demo/keys/demo.key
 else
   say "Installing what is missing and building into build-demo"
   "$root/scripts/install-deps.sh"
@@ -38,18 +43,30 @@ else
   builtin_url=http://127.0.0.1:$port
   ui=ON
   ((headless)) && ui=OFF
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPACKWELL_BASE_URL="$builtin_url" -DPACKWELL_BUILD_UI=$ui -DPACKWELL_BUILD_TESTS=OFF \
-    -DPACKWELL_BUILD_BENCH=OFF >/dev/null
-  targets=(packwell-pack packwell-sync)
+  configure() {
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPACKWELL_BASE_URL="$builtin_url" -DPACKWELL_BUILD_UI=$ui -DPACKWELL_BUILD_TESTS=OFF \
+      -DPACKWELL_BUILD_BENCH=OFF "$@" >/dev/null
+  }
+  configure
+  cmake --build "$build" -j"${PACKWELL_JOBS:-2}" --target packwell-pack
+  # The admin's first step: a key of their own, its public half built into every client.
+  say "Making a demo signing key and building the client with it"
+  key=$build/demo.key
+  rm -f "$key"
+  public_key=$("$build/tools/packwell-pack/packwell-pack" keygen "$key")
+  echo "public key: $public_key"
+  printf '%s\n' "$public_key" >"$key.pub"
+  configure -DPACKWELL_TRUSTED_KEYS="$public_key"
+  targets=(packwell-sync)
   ((headless)) || targets+=(packwell)
   cmake --build "$build" -j"${PACKWELL_JOBS:-2}" --target "${targets[@]}"
+  sync=$build/tools/packwell-sync/packwell-sync
 fi
 pack=$build/tools/packwell-pack/packwell-pack
-sync=$build/tools/packwell-sync/packwell-sync
 window=$build/app/packwell
-for tool in "$pack" "$sync"; do
-  [[ -x $tool ]] || { echo "demo.sh: $tool is not built" >&2; exit 1; }
+for tool in "$pack" "$sync" "$key"; do
+  [[ -e $tool ]] || { echo "demo.sh: $tool is not built" >&2; exit 1; }
 done
 if ((!headless)) && [[ ! -x $window || $builtin_url != "http://127.0.0.1:$port" ]]; then
   echo "The window is not built for http://127.0.0.1:$port here; showing packwell-sync instead."
@@ -91,8 +108,9 @@ done
 printf 'MZ stand-in for the extra settings program\n' >"$server/Settingss.exe"
 printf 'MZ stand-in for the Forge installer\n' >"$server/forge-1.12.2-14.23.2.2629-installer-win.exe"
 printf '# files players should no longer have\nOptiFine_1.12.2_HD_U_E3.jar\nNoCubes-0.9.jar\n' >"$demo/dellist.txt"
-"$pack" refresh "$server" --dellist "$demo/dellist.txt"
-"$pack" check "$server"
+say "Signing it: Update and Update.sig, every mod and program bound by its SHA-256"
+"$pack" refresh "$server" --dellist "$demo/dellist.txt" --sign "$key"
+"$pack" check "$server" --pubkey "$key.pub"
 
 # --- serve it -----------------------------------------------------------------------------
 say "Serving it with packwell-pack serve"
@@ -162,3 +180,15 @@ if ((bad)); then
   exit 1
 fi
 echo "The sample game folder is in step: ${#mods[@]} mods as on the server, the unwanted file deleted, the player's own file kept."
+
+# --- a tampered manifest --------------------------------------------------------------------
+say "Someone with access to the web server adds the player's own file to the dellist"
+sed -i 's/^mod1=OptiFine_1.12.2_HD_U_E3.jar/mod1=my-own-notes.txt/' "$server/Update"
+grep -n 'my-own-notes.txt' "$server/Update"
+status=0
+"$sync" "${server_args[@]}" --clean || status=$?
+if ((status != 2)) || [[ ! -e $game/mods/1.12.2/my-own-notes.txt ]]; then
+  echo "demo.sh: the tampered manifest should have been refused, the player's file kept (exit $status)" >&2
+  exit 1
+fi
+echo "Refused: the signature does not cover the changed line, so nothing was deleted (exit 2)."
