@@ -4,7 +4,9 @@
 //       the check beside `cat` of the same files into /dev/null;
 //   (b) 300 present jars (real zip files): the check beside listing the folder and asking the
 //       status of every file, inside this process (also after fetching the manifest the way
-//       the check does, so that only the work per file differs) and by `ls -l`.
+//       the check does, so that only the work per file differs) and by `ls -l`;
+//   (c) the same 300 jars with every SHA-256 in the manifest: the check of a client without keys
+//       beside one with a key, the manifest signed, and what judging the signed manifest costs.
 //   packwell-bench-check [--quick] [--rounds N]
 #include <dirent.h>
 #include <sys/stat.h>
@@ -22,12 +24,18 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
 #include "bench/common/Bench.h"
 #include "bench/common/Jar.h"
 #include "bench/common/Rounds.h"
 #include "core/check/CompatibilityCheck.h"
 #include "core/log/StatusLog.h"
 #include "core/manifest/ManifestFetch.h"
+#include "core/trust/KeyText.h"
+#include "core/trust/ManifestTrust.h"
+#include "core/trust/SignedFields.h"
+#include "platform/Sha256.h"
 #include "tests/support/Nginx.h"
 
 namespace fs = std::filesystem;
@@ -131,16 +139,56 @@ void PrintFirstEndOfText(const Pack& pack) {
     std::printf("first byte 26 in the jars at offset: median %zu, largest %zu\n", at[at.size() / 2], at.back());
 }
 
-// The check of the pack, as the window runs it, inside this process.
-Peer CheckPeer(const Pack& pack, const packwell::test::Nginx& server) {
+// The pack's manifest with every mod's SHA-256, a serial and an expiry, signed with `key`: what
+// a client with keys is served from `www`. Gives the manifest's bytes.
+std::string PublishSigned(const Pack& pack, const fs::path& www, const platform::P256KeyPair& key) {
+    std::string manifest = "[Update]\r\nserial=1\r\nexpires=2999-01-01T00:00:00Z\r\n[modlist]\r\nCount=" +
+                           std::to_string(pack.files.size()) + "\r\n";
+    for (std::size_t i = 0; i < pack.files.size(); ++i) {
+        std::ifstream in(pack.files[i], std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        platform::Sha256 hash;
+        hash.Update(bytes.data(), bytes.size());
+        const std::string k = "mod" + std::to_string(i + 1);
+        manifest += k + "=" + pack.files[i].filename().string() + "\r\n" + k + "size=" + std::to_string(bytes.size()) +
+                    "\r\n" + k + "sha256=" + platform::Sha256Hex(hash.Final()) + "\r\n";
+    }
+    fs::create_directories(www);
+    std::ofstream(www / "Update", std::ios::binary) << manifest;
+    std::ofstream(www / "Update.sig", std::ios::binary) << packwell::SignatureText(platform::SignP256(key, manifest));
+    return manifest;
+}
+
+// Judging a signed manifest of the pack's size: the signature over all its bytes, then its fields.
+void PrintJudgement(const std::string& manifest, const platform::P256KeyPair& key, const packwell::TrustKeys& keys) {
+    const std::string signature = packwell::SignatureText(platform::SignP256(key, manifest));
+    const int runs = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) {
+        const auto verdict = packwell::JudgeManifest(keys, {.manifest = manifest,
+                                                            .signature = signature,
+                                                            .highestSerial = 0,
+                                                            .now = std::chrono::sys_seconds{}});
+        if (!verdict) throw std::runtime_error("the signed manifest was refused");
+    }
+    const std::chrono::duration<double, std::micro> each = (std::chrono::steady_clock::now() - start) / runs;
+    std::printf("judging the signed manifest (%zu bytes): %.0f us each, over %d runs\n", manifest.size(), each.count(),
+                runs);
+}
+
+// The check of the pack, as the window runs it, inside this process; with `keys`, as a client
+// built with them.
+Peer CheckPeer(const Pack& pack, const packwell::test::Nginx& server, const packwell::TrustKeys* keys = nullptr) {
     auto request = std::make_shared<packwell::CheckRequest>();
     request->baseUrl = server.url("");
-    request->manifestPath = pack.root / "appdata" / "Update.ini";
+    request->manifestPath = pack.root / (keys ? "appdata-signed" : "appdata") / "Update.ini";
+    fs::create_directories(request->manifestPath.parent_path());
     request->modsDir = pack.versionModsDir.parent_path();
     request->versionModsDir = pack.versionModsDir;
     request->isConnected = [] { return true; };
+    request->keys = keys;
     auto lists = std::make_shared<packwell::SyncLists>();
-    Peer peer{"check", true, {}, {}, {}};
+    Peer peer{keys ? "check, signed pack" : "check", true, {}, {}, {}};
     peer.run = [request, lists] {
         return Measure([&] {
             packwell::StatusLog log;
@@ -230,6 +278,17 @@ void Run(const Options& options) {
         RunRounds(peers, 1);
         PrintFigures("(b) " + std::to_string(count) + " jars, " + std::to_string(pack.bytes / kMiB) + " MiB",
                      RunRounds(peers, options.rounds), options.rounds);
+
+        // (c) The same jars, each bound by its SHA-256: unsigned, and signed for a client with a key.
+        const platform::P256KeyPair key = platform::GenerateP256();
+        const packwell::TrustKeys keys = packwell::TrustKeys::FromText(packwell::PublicKeyText(key.point));
+        const std::string manifest = PublishSigned(pack, pack.root / "www-signed", key);
+        packwell::test::Nginx signedServer(pack.root / "www-signed");
+        const std::vector<Peer> signedPeers = {CheckPeer(pack, signedServer), CheckPeer(pack, signedServer, &keys)};
+        RunRounds(signedPeers, 1);  // reads every jar once; the verified cache vouches for them after
+        PrintFigures("(c) the same jars, every SHA-256 listed: a client without keys and one with a key, the pack signed",
+                     RunRounds(signedPeers, options.rounds), options.rounds);
+        PrintJudgement(manifest, key, keys);
     }
     std::printf("page cache warm; the check includes fetching the manifest from nginx on 127.0.0.1\n");
 }

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "core/check/CheckTexts.h"
+#include "core/trust/ManifestTrust.h"
+#include "core/trust/ProgramTrust.h"
 #include "ui/window/MainWindowState.h"
 
 namespace packwell::test {
@@ -19,6 +22,11 @@ inline void FillSampleLog(window::MainWindowState& w) {
                                "снова: jei-1.12.2.jar");
     w.StatusLog.Console(" ! Сервер http://brenvik.example не отвечает: три попытки подряд остались без ответа, "
                         "остальные файлы с него в этот раз не загружаются.");
+    // A client with keys meets a pack they do not vouch for.
+    w.StatusLog.Console("Ошибка загрузки конфига.");
+    w.StatusLog.Console(false, RefusalText(TrustRefusal::Expired));
+    w.StatusLog.Console(false, check_texts::UnsignedModLine("examplemod-extra-1.0.jar"));
+    w.StatusLog.Console(false, ProgramRefusedLine("Settingss.exe", false));
     for (int i = 1; i <= 16; ++i)
         w.StatusLog.Console("Успешно: a-rather-long-mod-file-name-that-needs-the-horizontal-bar-" + std::to_string(i) +
                             ".jar");
