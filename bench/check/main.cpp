@@ -25,11 +25,13 @@
 #include <vector>
 
 #include <chrono>
+#include <thread>
 
 #include "bench/common/Bench.h"
 #include "bench/common/Jar.h"
 #include "bench/common/Rounds.h"
 #include "core/check/CompatibilityCheck.h"
+#include "core/check/HashCache.h"
 #include "core/log/StatusLog.h"
 #include "core/manifest/ManifestFetch.h"
 #include "core/trust/KeyText.h"
@@ -159,13 +161,16 @@ std::string PublishSigned(const Pack& pack, const fs::path& www, const platform:
     return manifest;
 }
 
-// Judging a signed manifest of the pack's size: the signature over all its bytes, then its fields.
+// What judging a signed manifest of the pack's size adds to a check: the signature over all its
+// bytes, then its fields (the check parses the manifest anyway, once for both).
 void PrintJudgement(const std::string& manifest, const platform::P256KeyPair& key, const packwell::TrustKeys& keys) {
     const std::string signature = packwell::SignatureText(platform::SignP256(key, manifest));
+    const packwell::IniData parsed = packwell::IniData::Parse(manifest);
     const int runs = 1000;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < runs; ++i) {
         const auto verdict = packwell::JudgeManifest(keys, {.manifest = manifest,
+                                                            .parsed = &parsed,
                                                             .signature = signature,
                                                             .highestSerial = 0,
                                                             .now = std::chrono::sys_seconds{}});
@@ -284,7 +289,11 @@ void Run(const Options& options) {
         const packwell::TrustKeys keys = packwell::TrustKeys::FromText(packwell::PublicKeyText(key.point));
         const std::string manifest = PublishSigned(pack, pack.root / "www-signed", key);
         packwell::test::Nginx signedServer(pack.root / "www-signed");
-        const std::vector<Peer> signedPeers = {CheckPeer(pack, signedServer), CheckPeer(pack, signedServer, &keys)};
+        Peer unsignedCheck = CheckPeer(pack, signedServer);
+        unsignedCheck.ours = false;  // today's check, what the signed one is measured against
+        const std::vector<Peer> signedPeers = {unsignedCheck, CheckPeer(pack, signedServer, &keys)};
+        // The verified cache vouches only for files written some seconds before it read them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(packwell::kRacyMicros / 1000 + 500));
         RunRounds(signedPeers, 1);  // reads every jar once; the verified cache vouches for them after
         PrintFigures("(c) the same jars, every SHA-256 listed: a client without keys and one with a key, the pack signed",
                      RunRounds(signedPeers, options.rounds), options.rounds);

@@ -216,7 +216,7 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
     log.Console(check_texts::kManifestLoaded);
 
     // The bytes that were received (and judged), never the file read again.
-    const Manifest manifest = ReadManifest(IniData::Parse(fetched.bytes));
+    const Manifest manifest = ReadManifest(fetched.ini);
 
     std::error_code ec;
     fs::create_directories(platform::FileCallPath(request.versionModsDir), ec);  // failing leaves every file missing

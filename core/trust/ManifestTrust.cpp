@@ -1,5 +1,7 @@
 #include "core/trust/ManifestTrust.h"
 
+#include <optional>
+
 #include "core/trust/KeyText.h"
 
 namespace packwell {
@@ -12,7 +14,9 @@ TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& in) {
     for (const auto& key : keys.keys) signedByKey = signedByKey || platform::VerifyP256(key, in.manifest, *signature);
     if (!signedByKey) return {TrustRefusal::SignatureWrong, {}};
 
-    TrustVerdict verdict{TrustRefusal::None, ReadSignedFields(IniData::Parse(std::string(in.manifest)))};
+    std::optional<IniData> own;
+    const IniData& ini = in.parsed ? *in.parsed : own.emplace(IniData::Parse(std::string(in.manifest)));
+    TrustVerdict verdict{TrustRefusal::None, ReadSignedFields(ini)};
     const SignedFields& fields = verdict.fields;
     if (!fields.serial) verdict.refusal = TrustRefusal::NoSerial;
     else if (*fields.serial < in.highestSerial) verdict.refusal = TrustRefusal::SerialRolledBack;

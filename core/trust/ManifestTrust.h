@@ -31,6 +31,7 @@ struct TrustVerdict {
 
 struct TrustInputs {
     std::string_view manifest;                 // the bytes as received
+    const IniData* parsed = nullptr;           // the same bytes parsed, when the caller has them already
     std::optional<std::string_view> signature; // the text of Update.sig, none when it did not come
     std::int64_t highestSerial = 0;            // the highest this client accepted before
     std::chrono::sys_seconds now;

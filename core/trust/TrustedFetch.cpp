@@ -27,20 +27,13 @@ FutureDownloads::DownloadResult ReadFetched(const fs::path& path, std::size_t li
     return {.error = FutureDownloads::DownloadError::WriteFailed, .detail = "the fetched file could not be read back"};
 }
 
-// The signature's text; none when the server has none (404), a failed fetch otherwise.
+// The signature's text; none when the server has none (404), a failed fetch otherwise. Read into
+// memory: it is judged at once and never read again.
 FutureDownloads::DownloadResult FetchSignature(const ManifestFetchRequest& request, std::optional<std::string>& text) {
-    const fs::path path = request.manifestPath.parent_path() / kSignatureFile;
-    Remove(path);
-    const auto fetched = FutureDownloads::Download(request.baseUrl + "/" + kSignatureFile, path,
-                                                   {.cancel = request.cancel, .maxBytes = kMaxSignatureBytes});
-    if (!fetched) {
-        if (fetched.error == FutureDownloads::DownloadError::HttpStatus && fetched.httpStatus == 404) return {};
-        return fetched;
-    }
-    std::string bytes;
-    const auto read = ReadFetched(path, kMaxSignatureBytes, bytes);
-    if (read) text = std::move(bytes);
-    return read;
+    auto fetched = FutureDownloads::FetchText(request.baseUrl + "/" + kSignatureFile, kMaxSignatureBytes, request.cancel);
+    if (fetched.result) text = std::move(fetched.text);
+    else if (fetched.result.error == FutureDownloads::DownloadError::HttpStatus && fetched.result.httpStatus == 404) return {};
+    return fetched.result;
 }
 
 }  // namespace
@@ -49,7 +42,9 @@ FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request) {
     FetchedManifest out;
     out.fetched = FetchManifest(request.baseUrl, request.manifestPath, request.cancel);
     if (out.fetched) out.fetched = ReadFetched(request.manifestPath, kMaxManifestBytes, out.bytes);
-    if (!out.fetched || !request.keys || !request.keys->required) return out;
+    if (!out.fetched) return out;
+    out.ini = IniData::Parse(out.bytes);
+    if (!request.keys || !request.keys->required) return out;
 
     std::optional<std::string> signature;
     out.fetched = FetchSignature(request, signature);
@@ -60,6 +55,7 @@ FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request) {
     const fs::path appDataDir = request.manifestPath.parent_path();
     const auto now = request.now ? request.now() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const TrustVerdict verdict = JudgeManifest(*request.keys, {.manifest = out.bytes,
+                                                               .parsed = &out.ini,
                                                                .signature = signature,
                                                                .highestSerial = LoadAcceptedSerial(appDataDir),
                                                                .now = now});

@@ -14,14 +14,14 @@
 
 namespace packwell {
 
-// Beside Update.ini: the signature as the server gave it.
+// Beside /Update on the server.
 inline constexpr const char* kSignatureFile = "Update.sig";
 // One line of base64; anything longer is not a signature.
 inline constexpr std::int64_t kMaxSignatureBytes = 4096;
 
 struct ManifestFetchRequest {
     std::string baseUrl;                      // no trailing "/"
-    std::filesystem::path manifestPath;       // AppDataDir/Update.ini; Update.sig and Trust.ini go beside it
+    std::filesystem::path manifestPath;       // AppDataDir/Update.ini; Trust.ini goes beside it
     const TrustKeys* keys = nullptr;          // none, or none required: the manifest is taken as it comes
     const std::atomic<bool>* cancel = nullptr;
     std::function<std::chrono::sys_seconds()> now = nullptr;  // the system clock unless a test knows better
@@ -31,14 +31,16 @@ struct FetchedManifest {
     FutureDownloads::DownloadResult fetched;  // the manifest's fetch, or the signature's when that failed
     TrustRefusal refusal = TrustRefusal::None;
     std::string bytes;                        // the manifest as received
+    IniData ini;                              // those bytes parsed, once
     // Set when a signed manifest was accepted: the programs it vouches for.
     std::optional<ProgramDigests> programs;
 
     bool Usable() const { return fetched && refusal == TrustRefusal::None; }
 };
 
-// Deletes the old manifest and signature, fetches both, and with required keys judges them. A
-// refused manifest does not stay on the disk; an accepted one raises the kept serial.
+// Fetches the manifest (the caller deleted the old one) and, with required keys, its signature,
+// and judges them. A refused manifest does not stay on the disk; an accepted one raises the kept
+// serial.
 FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request);
 
 }  // namespace packwell

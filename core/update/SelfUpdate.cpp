@@ -32,7 +32,7 @@ Announcement Announced(const UpdateEnvironment& env) {
     const FetchedManifest fetched = FetchTrustedManifest({.baseUrl = env.baseUrl, .manifestPath = manifest, .keys = env.keys});
     if (!fetched.Usable()) return {env.currentVersion, std::nullopt};
     // The bytes that were judged, not the file read again.
-    Announcement announced{IniData::Parse(fetched.bytes).ReadString("Update", "lastversion", env.currentVersion), std::nullopt};
+    Announcement announced{fetched.ini.ReadString("Update", "lastversion", env.currentVersion), std::nullopt};
     if (fetched.programs) announced.sha256 = fetched.programs->Of(OwnClientProgram());
     return announced;
 }

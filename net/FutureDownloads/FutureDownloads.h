@@ -88,6 +88,15 @@ DownloadResult Download(const std::string& Url, const std::filesystem::path& Sav
 bool DownloadFile(const std::string& Url, const std::filesystem::path& SaveTo);
 bool DownloadFile(const std::string& Url, const std::filesystem::path& SaveTo, ProgressBar* Bar);
 
+// A small text fetched into memory and never written anywhere: for what is read once, at once
+// (a signature). Fails like Download: a transport error, a status outside 2xx, a body cut short,
+// an encoding never asked for (BadAnswer), or more than `maxBytes` (TooLarge).
+struct FetchedText {
+    DownloadResult result;
+    std::string text;
+};
+FetchedText FetchText(const std::string& Url, std::int64_t maxBytes, const std::atomic<bool>* cancel = nullptr);
+
 // What lies at the path of a fetched file, found with one open and one status query on it.
 enum class SavedFile {
     None,       // nothing there (a link that leads nowhere included: a new file replaces the link)
