@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/extras/ForgeInstall.h"
+#include "tests/support/Digest.h"
 #include "tests/support/DrainUntil.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
@@ -64,19 +65,14 @@ TEST_F(ForgeTest, InstallerIsFetchedAfreshOverAnOldCopyAndOpened) {
 // With keys built in, only the bytes the signed manifest names are opened; an old copy the fresh
 // one could not replace is not opened either.
 TEST_F(ForgeTest, WithKeysOnlyTheSignedInstallerIsOpened) {
-    const auto digestOf = [](const std::string& bytes) {
-        platform::Sha256 hash;
-        hash.Update(bytes.data(), bytes.size());
-        return hash.Final();
-    };
     struct Case {
         const char* what;
         std::optional<platform::Sha256Digest> signedDigest;
         FetchAndOpenResult result;
     };
     const Case cases[] = {
-        {"the signed bytes", digestOf("fresh installer"), FetchAndOpenResult::Downloaded},
-        {"other bytes", digestOf("the installer the admin signed"), FetchAndOpenResult::Refused},
+        {"the signed bytes", DigestOf("fresh installer"), FetchAndOpenResult::Downloaded},
+        {"other bytes", DigestOf("the installer the admin signed"), FetchAndOpenResult::Refused},
         {"no digest signed", std::nullopt, FetchAndOpenResult::Refused},
     };
     server.serve(kRemotePath, "fresh installer");

@@ -22,6 +22,7 @@
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/PartFile.h"
 #include "platform/ResumeRecord.h"
+#include "tests/support/Digest.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -34,12 +35,6 @@ using packwell::test::sampleBytes;
 using packwell::test::TempDir;
 
 namespace {
-
-platform::Sha256Digest HashOf(const std::string& text) {
-    platform::Sha256 hash;
-    hash.Update(text.data(), text.size());
-    return hash.Final();
-}
 
 constexpr std::size_t kSize = 300000;
 
@@ -55,7 +50,7 @@ protected:
 
     DownloadResult Fetch(const std::optional<std::string>& hashOf = std::nullopt) {
         DownloadOptions options{.stallTimeout = std::chrono::seconds(5), .resume = true};
-        if (hashOf) options.sha256 = HashOf(*hashOf);
+        if (hashOf) options.sha256 = packwell::test::DigestOf(*hashOf);
         return Download(server.url("/m.jar"), target, options);
     }
 
@@ -181,7 +176,7 @@ TEST_F(Resume, AHashedDownloadHasItsRecordFromItsFirstByte) {
     DownloadResult result;
     std::thread download([&] {
         DownloadOptions options{.cancel = &cancel, .stallTimeout = std::chrono::seconds(30), .resume = true};
-        options.sha256 = HashOf(body);
+        options.sha256 = packwell::test::DigestOf(body);
         result = Download(server.url("/m.jar"), target, options);
     });
     bool seen = false;

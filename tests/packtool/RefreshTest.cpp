@@ -10,6 +10,7 @@
 #include "core/manifest/Manifest.h"
 #include "tests/packtool/PackFixture.h"
 #include "platform/Sha256.h"
+#include "tests/support/Digest.h"
 #include "tools/packwell-pack/PackCheck.h"
 #include "tools/packwell-pack/PackLayout.h"
 #include "tools/packwell-pack/PackRefresh.h"
@@ -26,12 +27,6 @@ using test::PackFixture;
 
 Manifest Read(const PackFixture& pack) { return ReadManifest(IniData::Parse(pack.manifest())); }
 
-platform::Sha256Digest Sha256Of(const std::string& content) {
-    platform::Sha256 hash;
-    hash.Update(content.data(), content.size());
-    return hash.Final();
-}
-
 std::optional<platform::Sha256Digest> DigestOf(const PackFixture& pack, const std::string& name) {
     for (const auto& e : Read(pack).modList.entries)
         if (e.name == name) return e.sha256;
@@ -46,10 +41,10 @@ TEST(Refresh, WritesSortedListThatChecksClean) {
     EXPECT_EQ(r.totalBytes, 73001);
     // Byte order: "B" < "[" < "z".
     EXPECT_EQ(Read(pack).modList.entries,
-              (std::vector<ManifestEntry>{{"Baubles-1.12-1.5.2.jar", 3000, Sha256Of(std::string(3000, 'b'))},
-                                          {"[1.12.2] Journey Map (client).jar", 70000, Sha256Of(std::string(70000, 'j'))},
-                                          {"zz_last.jar", 1, Sha256Of("z")}}));
-    EXPECT_NE(pack.manifest().find("mod3size=1\r\nmod3sha256=" + platform::Sha256Hex(Sha256Of("z")) + "\r\n"),
+              (std::vector<ManifestEntry>{{"Baubles-1.12-1.5.2.jar", 3000, test::DigestOf(std::string(3000, 'b'))},
+                                          {"[1.12.2] Journey Map (client).jar", 70000, test::DigestOf(std::string(70000, 'j'))},
+                                          {"zz_last.jar", 1, test::DigestOf("z")}}));
+    EXPECT_NE(pack.manifest().find("mod3size=1\r\nmod3sha256=" + platform::Sha256Hex(test::DigestOf("z")) + "\r\n"),
               std::string::npos);
     EXPECT_EQ(CheckPack(pack.dir), std::vector<Problem>{});
 
@@ -155,7 +150,7 @@ TEST(Refresh, HashesOnlyFilesThatChanged) {
     const RefreshResult r = RefreshPack({pack.dir, std::nullopt});
     EXPECT_EQ(r.changes, std::vector<std::string>{"changed Baubles-1.12-1.5.2.jar: same size, other content"});
     EXPECT_EQ(r.filesRead, 1u) << "the unchanged ones are vouched for";
-    EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), Sha256Of(std::string(3000, 'c')));
+    EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), test::DigestOf(std::string(3000, 'c')));
     EXPECT_EQ(test::listDir(pack.dir / "mods3"), mods3) << "clients list mods3";
 
     for (const std::string& spoilt : {std::string("garbage\n\x01"), std::string()}) {
@@ -163,7 +158,7 @@ TEST(Refresh, HashesOnlyFilesThatChanged) {
         if (spoilt.empty()) fs::remove(pack.dir / kRefreshStateFile);
         else pack.write(kRefreshStateFile, spoilt);
         EXPECT_EQ(RefreshPack({pack.dir, std::nullopt}).filesRead, pack.mods.size());
-        EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), Sha256Of(std::string(3000, 'c')));
+        EXPECT_EQ(DigestOf(pack, "Baubles-1.12-1.5.2.jar"), test::DigestOf(std::string(3000, 'c')));
     }
 }
 

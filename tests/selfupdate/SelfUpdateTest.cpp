@@ -10,6 +10,7 @@
 #include "core/update/NewProgram.h"
 #include "core/update/SelfUpdate.h"
 #include "tests/selfupdate/Fixtures.h"
+#include "tests/support/Digest.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -96,11 +97,6 @@ TEST_F(SelfUpdateTest, EqualVersionsShowNothing) {
 TEST_F(SelfUpdateTest, WithKeysOnlyTheSignedNewProgramIsHandedOver) {
     const platform::P256KeyPair key = platform::GenerateP256();
     const TrustKeys keys = TrustKeys::FromText(PublicKeyText(key.point));
-    const auto digestOf = [](const std::string& bytes) {
-        platform::Sha256 hash;
-        hash.Update(bytes.data(), bytes.size());
-        return platform::Sha256Hex(hash.Final());
-    };
     struct Case {
         const char* what;
         std::string digestLine;  // the own client's line in the signed manifest
@@ -109,10 +105,10 @@ TEST_F(SelfUpdateTest, WithKeysOnlyTheSignedNewProgramIsHandedOver) {
     };
     const std::string ownKey = DigestKey(OwnClientProgram());
     const Case cases[] = {
-        {"the signed bytes", ownKey + "=" + digestOf(SmallProgram()) + "\r\n", true, UpdateOutcome::HandedOver},
-        {"other bytes than the signed ones", ownKey + "=" + digestOf("another program") + "\r\n", true, UpdateOutcome::Failed},
+        {"the signed bytes", ownKey + "=" + DigestHexOf(SmallProgram()) + "\r\n", true, UpdateOutcome::HandedOver},
+        {"other bytes than the signed ones", ownKey + "=" + DigestHexOf("another program") + "\r\n", true, UpdateOutcome::Failed},
         {"no digest for this system's program", "", true, UpdateOutcome::Failed},
-        {"an unsigned manifest announces nothing", ownKey + "=" + digestOf(SmallProgram()) + "\r\n", false,
+        {"an unsigned manifest announces nothing", ownKey + "=" + DigestHexOf(SmallProgram()) + "\r\n", false,
          UpdateOutcome::UpToDate},
     };
     for (const Case& c : cases) {

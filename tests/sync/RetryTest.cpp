@@ -10,6 +10,7 @@
 
 #include "platform/Sha256.h"
 #include "core/sync/AddressWatch.h"
+#include "tests/support/Digest.h"
 #include "tests/support/TestSystem.h"
 #include "tests/sync/SyncFixture.h"
 
@@ -88,9 +89,7 @@ TEST_F(Retry, ARetryGoesOnFromTheKeptBytes) {
     server.serveFile("/mods3/a.jar", body, "\"a1\"");
     server.failFirst("/mods3/a.jar", 1, Failure::CutOff);
     RunRequest request = Request({"a.jar"}, /*turbo=*/true);
-    platform::Sha256 hash;
-    hash.Update(body.data(), body.size());
-    request.lists.Expected = {{"a.jar", {hash.Final()}}};
+    request.lists.Expected = {{"a.jar", {test::DigestOf(body)}}};
     request.retry = Quick();
 
     RunWithDetails(std::move(request));

@@ -6,6 +6,7 @@
 
 #include "core/check/CompatibilityCheck.h"
 #include "platform/Sha256.h"
+#include "tests/support/Digest.h"
 #include "tests/sync/SyncFixture.h"
 
 namespace packwell::test {
@@ -13,12 +14,6 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-
-std::string Sha256Of(const std::string& content) {
-    platform::Sha256 hash;
-    hash.Update(content.data(), content.size());
-    return platform::Sha256Hex(hash.Final());
-}
 
 // Each file's detail, heard from the workers and the publisher at once.
 struct Details {
@@ -42,8 +37,8 @@ TEST_F(SyncTest, FileChangedOnTheServerUnderTheSameSizeIsFetchedAgainAndAWrongBo
         const std::string changed = turbo ? "changed-t.jar" : "changed.jar", wrong = turbo ? "wrong-t.jar" : "wrong.jar";
         Mod(changed, v2);
         Mod(wrong, "not the named body");
-        server.serve("/Update", "[modlist]\nCount=2\nmod1=" + changed + "\nmod1size=20\nmod1sha256=" + Sha256Of(v2) +
-                                    "\nmod2=" + wrong + "\nmod2size=18\nmod2sha256=" + Sha256Of("the named body") + "\n");
+        server.serve("/Update", "[modlist]\nCount=2\nmod1=" + changed + "\nmod1size=20\nmod1sha256=" + DigestHexOf(v2) +
+                                    "\nmod2=" + wrong + "\nmod2size=18\nmod2sha256=" + DigestHexOf("the named body") + "\n");
         temp.write(std::filesystem::path("game/mods/1.12.2") / changed, v1);
 
         const CheckRequest check{server.url(""), temp.appData() / "Update.ini", paths.ModsDir, paths.VersionModsDir,
@@ -104,8 +99,8 @@ TEST_F(SyncTest, StrayCopyIsReusedOnlyWithTheNamedContent) {
     Stray("right.jar", body);
     Stray("other.jar", "an older body");
     RunRequest request = Request({"right.jar", "other.jar"}, /*turbo=*/false);
-    request.lists.Expected = {{"right.jar", {platform::ParseSha256Hex(Sha256Of(body))}},
-                              {"other.jar", {platform::ParseSha256Hex(Sha256Of(body))}}};
+    request.lists.Expected = {{"right.jar", {DigestOf(body)}},
+                              {"other.jar", {DigestOf(body)}}};
 
     Run(std::move(request));
 

@@ -12,7 +12,7 @@
 #include "core/trust/KeyText.h"
 #include "core/trust/ManifestTrust.h"
 #include "core/trust/TrustKeys.h"
-#include "platform/Sha256.h"
+#include "tests/support/Digest.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/trust/Vectors.h"
@@ -28,12 +28,6 @@ using testing::HasSubstr;
 using testing::Not;
 
 const std::string kMod = "mod bytes of a.jar";
-
-std::string Sha256Of(const std::string& bytes) {
-    platform::Sha256 hash;
-    hash.Update(bytes.data(), bytes.size());
-    return platform::Sha256Hex(hash.Final());
-}
 
 std::chrono::sys_seconds Now() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
 
@@ -55,7 +49,7 @@ struct Pack {
 
 std::string Lists(bool withDigest = true) {
     return "[modlist]\r\nCount=1\r\nmod1=a.jar\r\nmod1size=" + std::to_string(kMod.size()) + "\r\n" +
-           (withDigest ? "mod1sha256=" + Sha256Of(kMod) + "\r\n" : "") + "[dellist]\r\nCount=1\r\nmod1=old.jar\r\n";
+           (withDigest ? "mod1sha256=" + test::DigestHexOf(kMod) + "\r\n" : "") + "[dellist]\r\nCount=1\r\nmod1=old.jar\r\n";
 }
 
 // A player's client of its own: a valid game folder holding a mod the dellist names and one of

@@ -20,6 +20,7 @@
 #include "platform/PartFile.h"
 #include "platform/ResumeRecord.h"
 #include "platform/Sha256.h"
+#include "tests/support/Digest.h"
 #include "tests/support/TempDir.h"
 #include "tests/durability/SyncEvents.h"
 #include "tests/sync/SyncFixture.h"
@@ -167,9 +168,7 @@ TEST_P(RunOnASlowDisk, AKeptPartIsSyncedBeforeItsRecord) {
     server.serveFile("/mods3/a.jar", body, "\"k1\"");
     server.failFirst("/mods3/a.jar", 1, test::HttpServer::Failure::CutOff);
     RunRequest request = Request({"a.jar"}, GetParam());
-    platform::Sha256 hash;
-    hash.Update(body.data(), body.size());
-    request.lists.Expected = {{"a.jar", {hash.Final()}}};
+    request.lists.Expected = {{"a.jar", {test::DigestOf(body)}}};
     request.retry.waits.clear();  // one attempt: the cut-off one
     g_syncMilliseconds = 50;
 
