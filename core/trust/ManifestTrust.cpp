@@ -6,13 +6,17 @@
 
 namespace packwell {
 
+bool SignedByAny(const TrustKeys& keys, std::string_view bytes, const platform::P256Signature& signature) {
+    for (const auto& key : keys.keys)
+        if (platform::VerifyP256(key, bytes, signature)) return true;
+    return false;
+}
+
 TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& in) {
     if (!in.signature) return {TrustRefusal::NoSignature, {}};
     const auto signature = ParseSignatureText(*in.signature);
     if (!signature) return {TrustRefusal::SignatureUnread, {}};
-    bool signedByKey = false;
-    for (const auto& key : keys.keys) signedByKey = signedByKey || platform::VerifyP256(key, in.manifest, *signature);
-    if (!signedByKey) return {TrustRefusal::SignatureWrong, {}};
+    if (!SignedByAny(keys, in.manifest, *signature)) return {TrustRefusal::SignatureWrong, {}};
 
     std::optional<IniData> own;
     const IniData& ini = in.parsed ? *in.parsed : own.emplace(IniData::Parse(std::string(in.manifest)));

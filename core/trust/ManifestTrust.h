@@ -37,6 +37,9 @@ struct TrustInputs {
     std::chrono::sys_seconds now;
 };
 
+// Whether one of the keys made `signature` over exactly these bytes.
+bool SignedByAny(const TrustKeys& keys, std::string_view bytes, const platform::P256Signature& signature);
+
 // Judges a manifest against keys that are required (TrustKeys::required).
 TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& inputs);
 

@@ -12,6 +12,8 @@
 
 namespace packwell {
 
+// Beside the manifest on the server: one line, the base64 of the signature over its bytes.
+inline constexpr const char* kSignatureFile = "Update.sig";
 inline constexpr const char* kSerialKey = "serial";
 inline constexpr const char* kExpiresKey = "expires";
 

@@ -19,9 +19,9 @@ void Remove(const fs::path& path) {
 
 // The file a fetch just made, read once. A failed read is a failed fetch: nothing unread is judged.
 FutureDownloads::DownloadResult ReadFetched(const fs::path& path, std::size_t limit, std::string& bytes) {
-    const auto file = platform::ReadPlainFile(path, limit);
+    auto file = platform::ReadPlainFile(path, limit);
     if (file.result == platform::PlainFileRead::Read) {
-        bytes = file.text;
+        bytes = std::move(file.text);
         return {};
     }
     return {.error = FutureDownloads::DownloadError::WriteFailed, .detail = "the fetched file could not be read back"};

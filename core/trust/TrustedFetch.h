@@ -14,8 +14,6 @@
 
 namespace packwell {
 
-// Beside /Update on the server.
-inline constexpr const char* kSignatureFile = "Update.sig";
 // One line of base64; anything longer is not a signature.
 inline constexpr std::int64_t kMaxSignatureBytes = 4096;
 

@@ -14,6 +14,7 @@
 #include "core/extras/SetupsPlus.h"
 #include "core/Utf8Path.h"
 #include "core/trust/KeyText.h"
+#include "core/trust/ManifestTrust.h"
 #include "core/trust/SignedFields.h"
 #include "core/update/NewProgram.h"
 #include "net/FutureDownloads/FutureDownloads.h"
@@ -83,11 +84,8 @@ private:
                 Add(Kind::BadSignature, sig + "not one line of base64 giving 64 bytes (r || s)");
             } else if (!options_.keys || options_.keys->keys.empty()) {
                 Warn(Kind::Unverified, sig + "not verified: no key given (--pubkey)");
-            } else {
-                bool verified = false;
-                for (const auto& key : options_.keys->keys) verified = verified || platform::VerifyP256(key, manifest, *signature);
-                if (!verified)
-                    Add(Kind::BadSignature, sig + "does not verify over " + kManifestFile +
+            } else if (!SignedByAny(*options_.keys, manifest, *signature)) {
+                Add(Kind::BadSignature, sig + "does not verify over " + kManifestFile +
                                                 " with the key given; clients refuse the pack (sign it again)");
             }
         }

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/trust/SignedFields.h"
 #include "platform/EcdsaP256.h"
 
 namespace packwell::pack {
 
-inline constexpr const char* kSignatureFile = "Update.sig";
 inline constexpr int kDefaultValidDays = 30;
 
 // Makes a new key in `keyFile` (owner-only, never over an existing file) and gives its public key
