@@ -12,21 +12,30 @@ bool SignedByAny(const TrustKeys& keys, std::string_view bytes, const platform::
     return false;
 }
 
-TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& in) {
-    if (!in.signature) return {TrustRefusal::NoSignature, {}};
-    const auto signature = ParseSignatureText(*in.signature);
-    if (!signature) return {TrustRefusal::SignatureUnread, {}};
-    if (!SignedByAny(keys, in.manifest, *signature)) return {TrustRefusal::SignatureWrong, {}};
+TrustRefusal JudgeSignature(const TrustKeys& keys, std::string_view manifest, std::optional<std::string_view> signature) {
+    if (!signature) return TrustRefusal::NoSignature;
+    const auto parsed = ParseSignatureText(*signature);
+    if (!parsed) return TrustRefusal::SignatureUnread;
+    if (!SignedByAny(keys, manifest, *parsed)) return TrustRefusal::SignatureWrong;
+    return TrustRefusal::None;
+}
 
-    std::optional<IniData> own;
-    const IniData& ini = in.parsed ? *in.parsed : own.emplace(IniData::Parse(std::string(in.manifest)));
-    TrustVerdict verdict{TrustRefusal::None, ReadSignedFields(ini)};
+TrustVerdict JudgeSignedFields(const IniData& parsed, std::int64_t highestSerial, std::chrono::sys_seconds now) {
+    TrustVerdict verdict{TrustRefusal::None, ReadSignedFields(parsed)};
     const SignedFields& fields = verdict.fields;
     if (!fields.serial) verdict.refusal = TrustRefusal::NoSerial;
-    else if (*fields.serial < in.highestSerial) verdict.refusal = TrustRefusal::SerialRolledBack;
+    else if (*fields.serial < highestSerial) verdict.refusal = TrustRefusal::SerialRolledBack;
     else if (!fields.expires) verdict.refusal = TrustRefusal::NoExpiry;
-    else if (*fields.expires <= in.now) verdict.refusal = TrustRefusal::Expired;
+    else if (*fields.expires <= now) verdict.refusal = TrustRefusal::Expired;
     return verdict;
+}
+
+TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& in) {
+    if (const TrustRefusal refusal = JudgeSignature(keys, in.manifest, in.signature); refusal != TrustRefusal::None)
+        return {refusal, {}};
+    std::optional<IniData> own;
+    const IniData& ini = in.parsed ? *in.parsed : own.emplace(IniData::Parse(std::string(in.manifest)));
+    return JudgeSignedFields(ini, in.highestSerial, in.now);
 }
 
 std::string RefusalText(TrustRefusal refusal) {

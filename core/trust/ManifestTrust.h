@@ -40,8 +40,11 @@ struct TrustInputs {
 // Whether one of the keys made `signature` over exactly these bytes.
 bool SignedByAny(const TrustKeys& keys, std::string_view bytes, const platform::P256Signature& signature);
 
-// Judges a manifest against keys that are required (TrustKeys::required).
+// Judges a manifest against keys that are required (TrustKeys::required): its signature, then
+// its fields. The two halves serve a caller that does them apart (beside the parse).
 TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& inputs);
+TrustRefusal JudgeSignature(const TrustKeys& keys, std::string_view manifest, std::optional<std::string_view> signature);
+TrustVerdict JudgeSignedFields(const IniData& parsed, std::int64_t highestSerial, std::chrono::sys_seconds now);
 
 // Why, in Russian, for the status log: one line, with what the player can do.
 std::string RefusalText(TrustRefusal refusal);

@@ -1,9 +1,13 @@
 #include "core/trust/TrustedFetch.h"
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <system_error>
 
 #include "core/manifest/ManifestFetch.h"
 #include "core/trust/AcceptedSerial.h"
+#include "platform/AsideThreads.h"
 #include "platform/FileCallPath.h"
 #include "platform/PlainFile.h"
 
@@ -27,38 +31,66 @@ FutureDownloads::DownloadResult ReadFetched(const fs::path& path, std::size_t li
     return {.error = FutureDownloads::DownloadError::WriteFailed, .detail = "the fetched file could not be read back"};
 }
 
-// The signature's text; none when the server has none (404), a failed fetch otherwise. Read into
-// memory: it is judged at once and never read again.
-FutureDownloads::DownloadResult FetchSignature(const ManifestFetchRequest& request, std::optional<std::string>& text) {
-    auto fetched = FutureDownloads::FetchText(request.baseUrl + "/" + kSignatureFile, kMaxSignatureBytes, request.cancel);
-    if (fetched.result) text = std::move(fetched.text);
-    else if (fetched.result.error == FutureDownloads::DownloadError::HttpStatus && fetched.result.httpStatus == 404) return {};
-    return fetched.result;
-}
+// The signature, fetched beside the manifest so that the second request adds no wait of its
+// own. Whatever ends first, the fetch is stopped and waited for before its flag goes.
+class SignatureFetch {
+public:
+    explicit SignatureFetch(const ManifestFetchRequest& request)
+        : pending_([url = request.baseUrl + "/" + kSignatureFile, stop = &stop_] {
+              return FutureDownloads::FetchText(url, kMaxSignatureBytes, stop);
+          }) {}
+    ~SignatureFetch() { stop_ = true; }
+    SignatureFetch(const SignatureFetch&) = delete;
+    SignatureFetch& operator=(const SignatureFetch&) = delete;
+
+    // The signature's text; none when the server has none (404), a failed fetch otherwise.
+    FutureDownloads::DownloadResult Take(const std::atomic<bool>* cancel, std::optional<std::string>& text) {
+        while (!pending_.ReadyWithin(std::chrono::milliseconds(50)))
+            if (cancel && cancel->load()) stop_ = true;
+        auto fetched = pending_.Get();
+        if (fetched.result) text = std::move(fetched.text);
+        else if (fetched.result.error == FutureDownloads::DownloadError::HttpStatus && fetched.result.httpStatus == 404)
+            return {};
+        return fetched.result;
+    }
+
+private:
+    std::atomic<bool> stop_{false};  // first: it outlives the fetch that watches it
+    platform::AsideJob<FutureDownloads::FetchedText> pending_;
+};
 
 }  // namespace
 
 FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request) {
     FetchedManifest out;
+    const bool judged = request.keys && request.keys->required;
+    std::optional<SignatureFetch> signatureFetch;
+    if (judged) signatureFetch.emplace(request);
     out.fetched = FetchManifest(request.baseUrl, request.manifestPath, request.cancel);
     if (out.fetched) out.fetched = ReadFetched(request.manifestPath, kMaxManifestBytes, out.bytes);
     if (!out.fetched) return out;
-    out.ini = IniData::Parse(out.bytes);
-    if (!request.keys || !request.keys->required) return out;
+    if (!judged) {
+        out.ini = IniData::Parse(out.bytes);
+        return out;
+    }
 
     std::optional<std::string> signature;
-    out.fetched = FetchSignature(request, signature);
+    out.fetched = signatureFetch->Take(request.cancel, signature);
     if (!out.fetched) {
         Remove(request.manifestPath);
         return out;
     }
+    TrustVerdict verdict;
+    {
+        // The signature is checked beside the parse: both only read the bytes.
+        platform::AsideJob<TrustRefusal> signatureCheck(
+            [&] { return JudgeSignature(*request.keys, out.bytes, signature); });
+        out.ini = IniData::Parse(out.bytes);
+        verdict.refusal = signatureCheck.Get();
+    }
     const fs::path appDataDir = request.manifestPath.parent_path();
     const auto now = request.now ? request.now() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const TrustVerdict verdict = JudgeManifest(*request.keys, {.manifest = out.bytes,
-                                                               .parsed = &out.ini,
-                                                               .signature = signature,
-                                                               .highestSerial = LoadAcceptedSerial(appDataDir),
-                                                               .now = now});
+    if (verdict) verdict = JudgeSignedFields(out.ini, LoadAcceptedSerial(appDataDir), now);
     out.refusal = verdict.refusal;
     if (!verdict) {
         // Nothing may read it later as if it had been accepted.

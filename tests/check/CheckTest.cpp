@@ -403,8 +403,9 @@ TEST_F(Check, ManifestDigestDecidesWhetherAPresentFileIsDamaged) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "* Отсутствует: a.jar"), c.damaged ? 1 : 0);
         EXPECT_EQ(fs::exists(request_.versionModsDir / "a.jar"), !c.damaged);
         EXPECT_EQ(lists_.MissingList, c.damaged ? Lines{"a.jar"} : Lines{});
-        if (c.damaged)  // the run fetches against the digest and the listed size
+        if (c.damaged) {  // the run fetches against the digest and the listed size
             EXPECT_EQ(lists_.Expected["a.jar"], (ExpectedFile{platform::ParseSha256Hex(c.sha256), 16}));
+        }
     }
 }
 

@@ -1,17 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "core/Utf8Path.h"
 #include "core/trust/AcceptedSerial.h"
 #include "core/trust/KeyText.h"
 #include "core/trust/ManifestTrust.h"
 #include "core/trust/TrustKeys.h"
+#include "core/trust/TrustedFetch.h"
 #include "tests/support/Digest.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
@@ -196,6 +199,34 @@ TEST_F(SignedPack, AModTheSignedManifestGivesNoDigestForIsNeitherFetchedNorCount
     EXPECT_FALSE(client_.ModFetched());
     EXPECT_FALSE(fs::exists(Mod("a.jar")));
     EXPECT_THAT(log_, HasSubstr("Мод без контрольной суммы (sha256) в подписанном конфиге, пропущен: a.jar"));
+}
+
+// The signature is fetched beside the manifest: a cancel while it hangs ends the whole fetch, and
+// no manifest is left behind as if it had been judged.
+TEST_F(SignedPack, ACancelWhileTheSignatureHangsEndsTheFetch) {
+    const Pack pack = Pack::Signed(Lists());
+    client_.server.serve("/Update", pack.manifest);
+    client_.server.serveStall("/Update.sig", pack.signature.size(), "");
+    std::atomic<bool> cancel{false};
+    std::thread player([&] {
+        const auto asked = [&] {
+            for (const auto& request : client_.server.requests())
+                if (request.path == "/Update.sig") return true;
+            return false;
+        };
+        while (!asked()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cancel = true;
+    });
+    fs::create_directories(client_.DataDir());
+    const FetchedManifest fetched = FetchTrustedManifest({.baseUrl = client_.server.url(""),
+                                                          .manifestPath = client_.DataDir() / "Update.ini",
+                                                          .keys = &keys_,
+                                                          .cancel = &cancel});
+    player.join();
+
+    EXPECT_EQ(fetched.fetched.error, FutureDownloads::DownloadError::Cancelled);
+    EXPECT_FALSE(fetched.Usable());
+    EXPECT_FALSE(fs::exists(client_.DataDir() / "Update.ini"));
 }
 
 TEST_F(SignedPack, WithoutKeysTheSamePackIsTakenAsItComesAsBefore) {

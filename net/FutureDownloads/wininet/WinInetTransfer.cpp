@@ -13,7 +13,7 @@
 #include "net/FutureDownloads/wininet/InternetSession.h"
 #include "net/FutureDownloads/wininet/RedirectRule.h"
 #include "net/FutureDownloads/wininet/WideText.h"
-#include "net/FutureDownloads/wininet/WorkerThreads.h"
+#include "platform/AsideThreads.h"
 
 namespace FutureDownloads::detail {
 namespace {
@@ -369,7 +369,7 @@ TransferResult RunTransfer(const TransferRequest& request, TransferSink& sink) {
     channel.floor = request.floor;
     channel.from = request.from;
     channel.ifRange = request.ifRange;
-    if (!RunOnWorkerThread([shared] { Reader(*shared).Run(); }))
+    if (!platform::RunAside([shared] { Reader(*shared).Run(); }))
         return {TransferEnd::Transport, 0, -1, "no thread for the transfer"};
 
     std::optional<TransferResult> stopped;
