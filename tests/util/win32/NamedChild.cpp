@@ -15,8 +15,9 @@ NamedChild::NamedChild(const TempDir& dir, const std::string& name) : process_(s
     const std::filesystem::path exe = dir.root() / PathFromUtf8(name);
     std::filesystem::copy_file(TEST_PROGRAM, exe);
     std::wstring line = L"\"" + exe.native() + L"\" --sleep";
-    // Its standard handles go nowhere: under Wine a child otherwise holds the test's own output
-    // pipe, and a child that lingers after its end keeps CTest waiting on that pipe.
+    // Its standard handles go nowhere, and it gets no console: under Wine a child otherwise holds
+    // the test's own output pipe, and so does the console host Wine starts for a hidden console
+    // (conhost.exe --headless); one that lingers after the test keeps CTest waiting on that pipe.
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE nowhere = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);
@@ -24,7 +25,7 @@ NamedChild::NamedChild(const TempDir& dir, const std::string& name) : process_(s
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere;
-    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                         dir.root().c_str(), &startup, &process_->info))
         process_->info = {};
     if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
