@@ -46,8 +46,9 @@ public:
     bool IsResumable() const { return resumable_; }
 
     // For a resumable file: its length now (-1 on error), cutting it (writing goes on at the
-    // new end), reading what it holds (bytes read, -1 on error), its data to the disk, and
-    // leaving it in place when this object ends instead of removing it.
+    // new end), reading what it holds (bytes read, -1 on error), and leaving it in place when
+    // this object ends instead of removing it. Sync puts this file's data (and length) on the
+    // disk, and waits for no other file's.
     std::int64_t Size() const;
     bool Truncate(std::int64_t size);
     std::int64_t ReadAt(std::int64_t offset, void* data, std::size_t size);
@@ -61,16 +62,10 @@ public:
     // replacing a file found there.
     CommitResult Commit();
 
-    // The two halves of Commit, for many files at once: one sync of the file system puts the
-    // data of every part file written there on the disk in one journal commit, where a sync
-    // per file costs a commit each. Name only after a sync that began once Write was done.
-    // A failed SyncFileSystem (any file there may have failed, or no such call: Windows has
-    // none that a user may make cheaply, so there it always fails) says nothing of this file:
-    // Commit it instead.
-    bool SyncFileSystem();
+    // The two halves of Commit, for many files at once: the syncs of several files may run at
+    // the same time (the file system commits them together), then each takes its name. Name
+    // only after a Sync that began once Write was done.
     CommitResult Name();
-    // Whether SyncFileSystem can succeed on this system at all: only then does batching pay.
-    static bool HasFileSystemSync();
 
     // What went wrong, in plain words; empty while all is well.
     const std::string& Error() const { return error_; }

@@ -85,4 +85,14 @@ void PrintFigures(const std::string& scenario, const std::vector<PeerFigures>& f
     std::fflush(stdout);
 }
 
+void PrintRatio(const std::vector<PeerFigures>& figures, const std::string& over, const std::string& under) {
+    const auto median = [&figures](const std::string& name) {
+        for (const PeerFigures& f : figures)
+            if (f.name == name) return f.seconds.median;
+        throw std::runtime_error("no figures for " + name);
+    };
+    std::printf("  %s / %s = %.2f\n", over.c_str(), under.c_str(), median(over) / median(under));
+    std::fflush(stdout);
+}
+
 }  // namespace packwell::bench

@@ -49,5 +49,7 @@ ChildFigures Measure(const std::function<void()>& work);
 // A scenario's table: each peer's median wall time with its range, median CPU time and peak
 // memory; then, for each of ours, its median wall time over that of every other peer.
 void PrintFigures(const std::string& scenario, const std::vector<PeerFigures>& figures, int rounds);
+// One more ratio of median wall times, between two programs of the table (both ours, say).
+void PrintRatio(const std::vector<PeerFigures>& figures, const std::string& over, const std::string& under);
 
 }  // namespace packwell::bench

@@ -1,12 +1,19 @@
 // Synchronises an empty game folder from nginx on 127.0.0.1 with packwell-sync (Turbo and
 // sequential) and fetches the same files with aria2c -j5, curl --parallel --parallel-max 5 and
 // plain curl (one connection), in the same run, for
-//   (a) 1000 files of 64 KiB and (b) 10 files of 100 MiB.
+//   (a) 1000 files of 64 KiB and (b) 10 files of 100 MiB;
+// beside them the floors: the same bytes written durably by dd alone (conv=fsync), and fetched
+// by curl -p5 into /dev/null. And
+//   (c) 200 files of 256 KiB, Turbo, from a clean start and right after another program wrote
+//       1 GiB without syncing it: what other programs' writes cost a run.
 // Prints the wall times, our times over each peer's, and the peak memory of each program, every
 // copy checked against the server's file. Every program runs as a child process of its own,
-// so its peak memory is its own. With PACKWELL_WINDOWS_BUILD naming a Windows build folder
+// so its peak memory is its own, and starts after a sync (not timed), so none pays for the
+// writes of the one before. With PACKWELL_WINDOWS_BUILD naming a Windows build folder
 // (build-win), its packwell-sync.exe runs under Wine beside the others.
 //   packwell-bench-sync [--quick] [--rounds N]
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -94,13 +101,80 @@ void PrintWindowIdle(const fs::path& build, const fs::path& game) {
                 100.0 * cpu / wall);
 }
 
-// A game folder the client accepts, with an empty mods folder.
+// A game folder the client accepts, with an empty mods folder; everything written before is on
+// the disk, so that the next program does not pay for it.
 fs::path FreshGame(const fs::path& root) {
     const fs::path game = root / "game";
     fs::remove_all(game);
     fs::create_directories(game / "versions" / "1.12.2");
     fs::create_directories(game / "assets");
+    ::sync();
     return game;
+}
+
+// The floors of a scenario: the disk writing its bytes durably with nothing else, and the
+// loopback carrying them with nothing written.
+std::vector<Peer> Floors(const fs::path& root, const Scenario& s, const fs::path& nullConfig) {
+    const fs::path floorFile = root / "floor.bin";
+    const std::uint64_t blocks = static_cast<std::uint64_t>(s.count) * s.size / (64 * 1024);
+    return {
+        {"dd conv=fsync, same bytes", false,
+         [root, floorFile] {
+             fs::remove(floorFile);
+             FreshGame(root);
+         },
+         [floorFile, blocks] {
+             return RunCommand({"dd", "if=/dev/zero", "of=" + floorFile.string(), "bs=64K",
+                                "count=" + std::to_string(blocks), "conv=fsync"},
+                               Silence::StdoutAndStderr);
+         },
+         {}},
+        {"curl -p5 into /dev/null", false, [root] { FreshGame(root); },
+         [nullConfig] {
+             return RunCommand({"curl", "-s", "--fail", "--parallel", "--parallel-max", "5", "-K", nullConfig.string()},
+                               Silence::StdoutAndStderr);
+         },
+         {}},
+    };
+}
+
+// (c): a Turbo run from a clean start, and one right after another program wrote `unsynced`
+// bytes it never synced (a browser's download, a recording, the game's own files).
+void RunAfterOthersWrites(const fs::path& root, const fs::path& site, bool quick, int rounds) {
+    Scenario s{"(c) 200 x 256 KiB, Turbo", 200, 256 * 1024, {}};
+    PublishServer(site, s, 300000);
+    packwell::test::Nginx nginx(site);
+    const fs::path game = root / "game";
+    const fs::path mods = game / "mods" / "1.12.2";
+    const fs::path others = root / "others.bin";
+    const int mebibytes = quick ? 256 : 1024;
+    const auto verify = [mods, site, s] { Verify(mods, site, s); };
+    const auto turbo = [game, url = nginx.url("")] {
+        return RunCommand({PACKWELL_SYNC_BINARY, "--turbo", "--server", url, "--game-dir", game.string()},
+                          Silence::StdoutAndStderr);
+    };
+    const std::string clean = "packwell-sync --turbo, clean start";
+    const std::string after = "packwell-sync --turbo, after " + std::to_string(mebibytes) + " MiB unsynced";
+    const std::vector<Peer> peers = {
+        {clean, true,
+         [root, others] {
+             fs::remove(others);
+             FreshGame(root);
+         },
+         turbo, verify},
+        {after, true,
+         [root, others, mebibytes] {
+             fs::remove(others);
+             FreshGame(root);
+             RunCommand({"dd", "if=/dev/zero", "of=" + others.string(), "bs=1M", "count=" + std::to_string(mebibytes)},
+                        Silence::StdoutAndStderr);
+         },
+         turbo, verify},
+    };
+    const auto figures = RunRounds(peers, rounds);
+    fs::remove(others);
+    PrintFigures(s.name + ", another program's writes not synced", figures, rounds);
+    PrintRatio(figures, after, clean);
 }
 
 void Run(const Options& options) {
@@ -130,14 +204,16 @@ void Run(const Options& options) {
         packwell::test::Nginx nginx(site);
         const fs::path list = root / "aria2.txt";
         const fs::path curlConfig = root / "curl.cfg";
+        const fs::path nullConfig = root / "curl-null.cfg";
         const fs::path game = root / "game";
         const fs::path mods = game / "mods" / "1.12.2";
         {
-            std::ofstream out(list), config(curlConfig);
+            std::ofstream out(list), config(curlConfig), null(nullConfig);
             for (const auto& name : s.files) {
                 out << nginx.url("/mods3/" + name) << "\n";
                 config << "url = \"" << nginx.url("/mods3/" + name) << "\"\noutput = \"" << (mods / name).string()
                        << "\"\n";
+                null << "url = \"" << nginx.url("/mods3/" + name) << "\"\noutput = \"/dev/null\"\n";
             }
         }
         const auto fresh = [root] { FreshGame(root); };
@@ -174,6 +250,7 @@ void Run(const Options& options) {
             {"packwell-sync --turbo", true, fresh, [sync] { return sync("--turbo"); }, verify},
             {"packwell-sync --no-turbo", true, fresh, [sync] { return sync("--no-turbo"); }, verify},
         };
+        for (Peer& floor : Floors(root, s, nullConfig)) peers.push_back(std::move(floor));
         if (!windowsBuild.empty()) {
             const fs::path build = windowsBuild;
             const auto wineSync = [build, game, url = nginx.url("")] {
@@ -191,10 +268,14 @@ void Run(const Options& options) {
             };
             peers.push_back({"Packwell.exe window, Турбо (Wine)", true, fresh, windowTurbo, verify});
         }
-        PrintFigures(s.name, RunRounds(peers, options.rounds), options.rounds);
+        const auto figures = RunRounds(peers, options.rounds);
+        PrintFigures(s.name, figures, options.rounds);
+        PrintRatio(figures, "packwell-sync --turbo", "packwell-sync --no-turbo");
+        if (!windowsBuild.empty()) PrintRatio(figures, "packwell-sync.exe --turbo (Wine)", "packwell-sync --turbo");
         if (!windowsBuild.empty() && s.size < (1u << 20))
             PrintWineFloor(windowsBuild, nginx.port(), s.count, root / "floor");
     }
+    RunAfterOthersWrites(root, site, quick, options.rounds);
     if (!windowsBuild.empty()) PrintWindowIdle(windowsBuild, FreshGame(root));
     std::printf("packwell-sync and the window include their compatibility check (manifest fetch and folder scan); "
                 "memory: peak RSS\n");
@@ -205,6 +286,6 @@ void Run(const Options& options) {
 int main(int argc, char** argv) {
     const auto options = ParseOptions(argc, argv);
     if (!options) return 2;
-    if (!Installed({"nginx", "aria2c", "curl"})) return 2;
+    if (!Installed({"nginx", "aria2c", "curl", "dd"})) return 2;
     return RunGuarded([&] { Run(*options); });
 }

@@ -1,5 +1,9 @@
 #include "core/sync/PartFilePublisher.h"
 
+#include <algorithm>
+
+#include "platform/AsideThreads.h"
+
 namespace packwell {
 
 using platform::PartFile;
@@ -58,21 +62,28 @@ void PartFilePublisher::Loop() {
 }
 
 void PartFilePublisher::NameBatch(std::deque<Item>& batch) {
-    // Every file of the batch lies in one folder, so one sync covers them all; when it fails,
-    // each file is synced on its own and reports its own failure.
-    const bool synced = batch.front().file->SyncFileSystem();
-    for (Item& item : batch) {
-        {
+    // Up to this many syncs at once: enough for the file system to commit them together, few
+    // enough that a long queue does not take as many threads.
+    constexpr std::size_t kSyncsAtOnce = 8;
+    for (std::size_t first = 0; first < batch.size(); first += kSyncsAtOnce) {
+        const std::size_t end = std::min(batch.size(), first + kSyncsAtOnce);
+        std::deque<platform::AsideJob<bool>> syncs;  // waited for before the batch's files go
+        for (std::size_t i = first; i < end; ++i) syncs.emplace_back([file = batch[i].file.get()] { return file->Sync(); });
+        for (std::size_t i = first; i < end; ++i) {
+            Item& item = batch[i];
+            const bool synced = syncs[i - first].Get();
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;  // closing: the rest stay part files and are removed
+            }
+            const auto result = synced ? item.file->Name() : PartFile::CommitResult::Failed;
+            const std::string error = item.file->Error();
+            const std::filesystem::path target = item.file->Target();
+            item.file.reset();  // a part file that did not take its name goes now
+            item.named(result, error);
             std::lock_guard lock(mutex_);
-            if (stopping_) return;  // closing: the rest stay part files and are removed
+            pending_.erase(pending_.find(target));
         }
-        const auto result = synced ? item.file->Name() : item.file->Commit();
-        const std::string error = item.file->Error();
-        const std::filesystem::path target = item.file->Target();
-        item.file.reset();  // a part file that did not take its name goes now
-        item.named(result, error);
-        std::lock_guard lock(mutex_);
-        pending_.erase(pending_.find(target));
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Gives finished part files their names in batches, on a thread of its own, so that a run pays
-// one sync of the file system per batch instead of one per file and the next downloads go on
-// meanwhile. A file takes its name only after a sync that began once it was complete; a kill
-// at any moment leaves part files, never a short file under a mod's name. For the files of one
-// folder (one sync of its file system covers a batch).
+// Gives finished part files their names, on a thread of its own, so that the next downloads go
+// on while the disk works. Each file is synced on its own, several at once (the file system
+// commits syncs that meet in one journal commit), so a run waits for its own bytes only, never
+// for other programs' unsynced writes. A file takes its name only after its sync; a kill at any
+// moment leaves part files, never a short file under a mod's name.
 #include <condition_variable>
 #include <deque>
 #include <filesystem>

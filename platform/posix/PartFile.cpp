@@ -156,7 +156,8 @@ std::int64_t PartFile::ReadAt(std::int64_t offset, void* data, std::size_t size)
 }
 
 bool PartFile::Sync() {
-    if (::fsync(static_cast<int>(file_)) != 0 && errno != EINVAL) {  // EINVAL: a file system that cannot sync
+    // The data and what reading it back needs (the length), nothing of other files.
+    if (::fdatasync(static_cast<int>(file_)) != 0 && errno != EINVAL) {  // EINVAL: a file system that cannot sync
         Fail("cannot write", errno);
         return false;
     }
@@ -169,10 +170,6 @@ PartFile::CommitResult PartFile::Commit() {
     if (!Sync()) return CommitResult::Failed;
     return Name();
 }
-
-bool PartFile::SyncFileSystem() { return ::syncfs(static_cast<int>(file_)) == 0; }
-
-bool PartFile::HasFileSystemSync() { return true; }
 
 PartFile::CommitResult PartFile::Name() {
     // The lock is held until the rename is done: the cleanup never takes a file about to be

@@ -34,7 +34,7 @@ void ExpectSyncedBeforeLastWriteOf(const std::filesystem::path& file, const std:
     bool synced = false, recorded = false;
     for (const Event& e : g_events) {
         if (e.kind == Event::Kind::Written && e.path == data) synced = false;
-        if ((e.kind == Event::Kind::Synced && e.path == data) || e.kind == Event::Kind::SyncedAll) synced = true;
+        if (e.kind == Event::Kind::Synced && e.path == data) synced = true;
         if (e.kind == Event::Kind::Written && e.path == vouching) recorded = synced;
     }
     EXPECT_TRUE(recorded) << vouching << " was last written while " << data << " was not synced, or never";
@@ -52,19 +52,17 @@ void ExpectSyncedBeforeNamed(const std::filesystem::path& target) {
         for (std::size_t j = 0; j < i; ++j) {
             const Event& before = g_events[j];
             if (before.kind == Event::Kind::Written && before.path == e.from) synced = false;
-            if ((before.kind == Event::Kind::Synced && before.path == e.from) || before.kind == Event::Kind::SyncedAll)
-                synced = true;
+            if (before.kind == Event::Kind::Synced && before.path == e.from) synced = true;
         }
         EXPECT_TRUE(synced) << e.from << " took the name " << name << " without a sync after its last write";
     }
     EXPECT_TRUE(named) << "nothing took the name " << name;
 }
 
-std::size_t SyncCount() {
+std::size_t FileSystemSyncCount() {
     std::lock_guard lock(g_mutex);
-    return static_cast<std::size_t>(std::count_if(g_events.begin(), g_events.end(), [](const Event& e) {
-        return e.kind == Event::Kind::Synced || e.kind == Event::Kind::SyncedAll;
-    }));
+    return static_cast<std::size_t>(std::count_if(g_events.begin(), g_events.end(),
+                                                  [](const Event& e) { return e.kind == Event::Kind::SyncedAll; }));
 }
 
 }  // namespace packwell::test

@@ -17,15 +17,17 @@ struct Event {
 void Record(Event e);
 void ClearEvents();
 
-// The file that took `target`'s name was synced, under its part name or with its whole file
-// system, after its last write and before it took the name.
+// The file that took `target`'s name was synced under its part name after its last write and
+// before it took the name. A sync of the whole file system does not count: it would make the run
+// wait for every other program's writes.
 void ExpectSyncedBeforeNamed(const std::filesystem::path& target);
 
 // The last write of `record` came after `file` was synced, itself after the file's last write
 // before it: a record vouching for bytes still in the cache would survive a power cut without them.
 void ExpectSyncedBeforeLastWriteOf(const std::filesystem::path& file, const std::filesystem::path& record);
 
-std::size_t SyncCount();
+// Syncs of a whole file system (SyncedAll).
+std::size_t FileSystemSyncCount();
 
 // A path as the events name it.
 std::string EventPath(const std::filesystem::path& path);

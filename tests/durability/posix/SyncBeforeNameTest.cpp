@@ -33,10 +33,26 @@ using packwell::test::Record;
 namespace {
 
 std::atomic<int> g_syncMilliseconds{0};  // how long each sync takes on top of the real one
-std::atomic<bool> g_syncfsFails{false};   // syncfs reports a failed write-back (of any file)
+std::atomic<int> g_syncsUnderWay{0};
+std::atomic<int> g_mostSyncsAtOnce{0};
+
+// The start of the part file names of one mod whose syncs report a failed write-back.
+std::mutex g_failingMutex;
+std::string g_failingStem;
 
 void SlowSync() {
     if (const int ms = g_syncMilliseconds.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void FailSyncsOf(const std::string& modName) {
+    const std::string kept = platform::KeptPartFileName(modName);  // ".pw-" + the name's hash + ".part"
+    std::lock_guard lock(g_failingMutex);
+    g_failingStem = modName.empty() ? std::string() : "/" + kept.substr(0, kept.size() - 5);
+}
+
+bool SyncFails(const std::string& path) {
+    std::lock_guard lock(g_failingMutex);
+    return !g_failingStem.empty() && path.find(g_failingStem) != std::string::npos;
 }
 
 bool IsPartFile(const std::string& path) { return path.find("/.pw-") != std::string::npos; }
@@ -52,25 +68,27 @@ std::string Absolute(const char* path) { return fs::absolute(path).lexically_nor
 }  // namespace
 
 // Recorded as the call begins: a sync covers what was written before it began.
-extern "C" int fsync(int fd) {
-    Record({Event::Kind::Synced, PathOf(fd), {}});
+int StandInSync(int fd, long call) {
+    const std::string path = PathOf(fd);
+    Record({Event::Kind::Synced, path, {}});
+    const int underWay = ++g_syncsUnderWay;
+    for (int most = g_mostSyncsAtOnce.load(); underWay > most && !g_mostSyncsAtOnce.compare_exchange_weak(most, underWay);) {
+    }
     SlowSync();
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
-
-extern "C" int fdatasync(int fd) {
-    Record({Event::Kind::Synced, PathOf(fd), {}});
-    SlowSync();
-    return static_cast<int>(::syscall(SYS_fdatasync, fd));
-}
-
-extern "C" int syncfs(int fd) {
-    if (g_syncfsFails) {
+    --g_syncsUnderWay;
+    if (SyncFails(path)) {
         errno = EIO;
         return -1;
     }
+    return static_cast<int>(::syscall(call, fd));
+}
+
+extern "C" int fsync(int fd) { return StandInSync(fd, SYS_fsync); }
+extern "C" int fdatasync(int fd) { return StandInSync(fd, SYS_fdatasync); }
+
+// Recorded so that a test sees it was never called: it would wait for other programs' writes.
+extern "C" int syncfs(int fd) {
     Record({Event::Kind::SyncedAll, {}, {}});
-    SlowSync();
     return static_cast<int>(::syscall(SYS_syncfs, fd));
 }
 
@@ -99,23 +117,25 @@ namespace packwell {
 namespace {
 
 using test::ExpectSyncedBeforeNamed;
-using test::SyncCount;
+using test::FileSystemSyncCount;
 
-// A run of many files on a disk where every sync is slow: each file is synced before it takes
-// its name, each "Успешно: " line comes once it has it, and the files share syncs instead of
-// waiting for one each, so the run is not bound by the disk's commit time.
+// A run of many files on a disk where every sync is slow: each file is synced on its own before
+// it takes its name, each "Успешно: " line comes once it has it, and the syncs of several files
+// run at once instead of waiting for one another, so the run is not bound by the disk's commit
+// time.
 class RunOnASlowDisk : public test::SyncTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         test::ClearEvents();
+        g_mostSyncsAtOnce = 0;
     }
     void TearDown() override {
         g_syncMilliseconds = 0;
-        g_syncfsFails = false;
+        FailSyncsOf({});
     }
 };
 
-TEST_P(RunOnASlowDisk, FilesShareSyncsAndEachIsNamedOnlyOnceSynced) {
+TEST_P(RunOnASlowDisk, FilesAreSyncedTogetherAndEachIsNamedOnlyOnceSynced) {
     const bool turbo = GetParam();
     constexpr int kFiles = 30;
     std::vector<std::string> names;
@@ -138,27 +158,30 @@ TEST_P(RunOnASlowDisk, FilesShareSyncsAndEachIsNamedOnlyOnceSynced) {
     EXPECT_EQ(run.Counters().DoneCount.load(), kFiles);
     EXPECT_EQ(server.requestCount(), static_cast<std::size_t>(kFiles));
     EXPECT_EQ(Lines().back(), test::kWarningLine);
-    // One sync per file would be 30; a few batches are expected. Not a timing: the disk is
-    // made slow enough that the next downloads always finish during a sync.
-    EXPECT_LE(SyncCount(), 10u);
+    EXPECT_EQ(FileSystemSyncCount(), 0u) << "a run waits for its own bytes only";
+    // Not a timing: the disk is made slow enough that the next downloads always finish during a
+    // sync, and their syncs then start together.
+    EXPECT_GE(g_mostSyncsAtOnce.load(), 2);
 }
 
-// A sync of the whole file system that fails says nothing of a given file: each file of the
-// batch is then synced on its own before it takes its name.
-TEST_P(RunOnASlowDisk, AFailedSyncOfTheFileSystemFallsBackToASyncPerFile) {
+// A file the disk did not take whole keeps no mod's name; the others of the run are not held up.
+TEST_P(RunOnASlowDisk, AFileWhoseSyncFailsDoesNotTakeItsName) {
     std::vector<std::string> names;
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= 6; ++k) {
         names.push_back("m" + std::to_string(k) + ".jar");
         Mod(names.back(), std::string(4096, 'x'));
     }
-    g_syncMilliseconds = 50;
-    g_syncfsFails = true;
+    g_syncMilliseconds = 20;
+    FailSyncsOf("m3.jar");
 
     SyncRun run(Request(names, GetParam()), log, host, WorkerBars{}, queue.Poster());
     RunToEnd(run);
 
-    for (const auto& name : names) ExpectSyncedBeforeNamed(paths.VersionModsDir / name);
-    EXPECT_EQ(run.Counters().DoneCount.load(), 12);
+    for (const auto& name : names) {
+        if (name != "m3.jar") ExpectSyncedBeforeNamed(paths.VersionModsDir / name);
+    }
+    EXPECT_FALSE(fs::exists(paths.VersionModsDir / "m3.jar"));
+    EXPECT_EQ(run.Counters().DoneCount.load(), 5);
 }
 
 // A kept part reaches the disk before the record that vouches for its length: after a power cut a

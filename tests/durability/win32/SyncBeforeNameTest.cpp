@@ -101,9 +101,8 @@ namespace {
 
 using test::ExpectSyncedBeforeNamed;
 
-// Windows has no sync of a whole file system that a user may make cheaply: in a run of many
-// files each is flushed on its own before it takes its name, and each "Успешно: " line comes
-// once it has it.
+// In a run of many files each is flushed on its own before it takes its name, and each
+// "Успешно: " line comes once it has it.
 class RunOfManyFiles : public test::SyncTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override { test::ClearEvents(); }
