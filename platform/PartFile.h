@@ -66,13 +66,17 @@ public:
     // the same time (the file system commits them together), then each takes its name. Name
     // only after a Sync that began once Write was done.
     CommitResult Name();
+    // The file is whole and its Sync some time away: its last bytes start on their way to the
+    // disk now, without waiting, so that the Sync finds them written and the syncs of many files
+    // meet in one journal commit (Linux; elsewhere nothing).
+    void StartWritingOut();
 
     // What went wrong, in plain words; empty while all is well.
     const std::string& Error() const { return error_; }
 
 private:
     void Fail(const char* what, int err);  // err: errno, or a Windows error code
-    void StartWriteback();  // Linux only: see Write
+    void StartWriteback(std::uint64_t atLeast);  // Linux only: see Write
     bool OpenKept();        // Mode::Resumable; false: not available, make a fresh one
     void ForgetKept();      // the kept file is done with: its resume record goes too
 

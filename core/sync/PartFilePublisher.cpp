@@ -1,9 +1,5 @@
 #include "core/sync/PartFilePublisher.h"
 
-#include <algorithm>
-
-#include "platform/AsideThreads.h"
-
 namespace packwell {
 
 using platform::PartFile;
@@ -21,6 +17,7 @@ PartFilePublisher::~PartFilePublisher() {
 }
 
 void PartFilePublisher::Publish(std::unique_ptr<PartFile> file, Named named) {
+    file->StartWritingOut();
     {
         std::lock_guard lock(mutex_);
         pending_.insert(file->Target());
@@ -44,46 +41,42 @@ void PartFilePublisher::Flush() {
     changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || stopping_; });
 }
 
-void PartFilePublisher::Loop() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-        if (stopping_) return;
-        // Whatever finished while the last batch was on its way to the disk goes in one batch.
-        std::deque<Item> batch;
-        batch.swap(queue_);
-        busy_ = true;
-        lock.unlock();
-        NameBatch(batch);
-        lock.lock();
-        busy_ = false;
-        changed_.notify_all();
-    }
-}
+PartFilePublisher::Syncing::Syncing(Item handed)
+    : item(std::move(handed)), synced([file = item.file.get()] { return file->Sync(); }) {}
 
-void PartFilePublisher::NameBatch(std::deque<Item>& batch) {
+void PartFilePublisher::Loop() {
     // Up to this many syncs at once: enough for the file system to commit them together, few
     // enough that a long queue does not take as many threads.
-    constexpr std::size_t kSyncsAtOnce = 8;
-    for (std::size_t first = 0; first < batch.size(); first += kSyncsAtOnce) {
-        const std::size_t end = std::min(batch.size(), first + kSyncsAtOnce);
-        std::deque<platform::AsideJob<bool>> syncs;  // waited for before the batch's files go
-        for (std::size_t i = first; i < end; ++i) syncs.emplace_back([file = batch[i].file.get()] { return file->Sync(); });
-        for (std::size_t i = first; i < end; ++i) {
-            Item& item = batch[i];
-            const bool synced = syncs[i - first].Get();
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) return;  // closing: the rest stay part files and are removed
-            }
-            const auto result = synced ? item.file->Name() : PartFile::CommitResult::Failed;
-            const std::string error = item.file->Error();
-            const std::filesystem::path target = item.file->Target();
-            item.file.reset();  // a part file that did not take its name goes now
-            item.named(result, error);
-            std::lock_guard lock(mutex_);
-            pending_.erase(pending_.find(target));
+    constexpr std::size_t kSyncsAtOnce = 32;
+    // A file's sync starts as soon as it is handed over; names follow in the order of arrival.
+    // Declared before the lock: when the loop ends, the syncs under way are waited for unlocked
+    // and their part files removed.
+    std::deque<Syncing> syncing;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return !queue_.empty() || !syncing.empty() || stopping_; });
+        if (stopping_) return;  // closing: the rest stay part files and are removed
+        while (syncing.size() < kSyncsAtOnce && !queue_.empty()) {
+            syncing.emplace_back(std::move(queue_.front()));
+            queue_.pop_front();
         }
+        busy_ = true;
+        lock.unlock();
+        const bool synced = syncing.front().synced.Get();
+        Item item = std::move(syncing.front().item);
+        syncing.pop_front();
+        lock.lock();
+        if (stopping_) return;
+        lock.unlock();
+        const auto result = synced ? item.file->Name() : PartFile::CommitResult::Failed;
+        const std::string error = item.file->Error();
+        const std::filesystem::path target = item.file->Target();
+        item.file.reset();  // a part file that did not take its name goes now
+        item.named(result, error);
+        lock.lock();
+        pending_.erase(pending_.find(target));
+        busy_ = !syncing.empty() || !queue_.empty();
+        if (!busy_) changed_.notify_all();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/AsideThreads.h"
 #include "platform/PartFile.h"
 
 namespace packwell {
@@ -43,14 +44,19 @@ private:
         std::unique_ptr<platform::PartFile> file;
         Named named;
     };
+    // A handed-over file and its sync under way.
+    struct Syncing {
+        explicit Syncing(Item handed);
+        Item item;
+        platform::AsideJob<bool> synced;
+    };
     void Loop();
-    void NameBatch(std::deque<Item>& batch);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;
     std::multiset<std::filesystem::path> pending_;  // targets handed over, not named yet
-    bool busy_ = false;                             // a batch is being synced and named
+    bool busy_ = false;                             // files are being synced or named
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -38,15 +38,19 @@ constexpr std::uint64_t kWritebackStep = 8u << 20;
 
 }  // namespace
 
-void PartFile::StartWriteback() {
+void PartFile::StartWriteback(std::uint64_t atLeast) {
 #if defined(SYNC_FILE_RANGE_WRITE)
-    if (written_ - handedOver_ < kWritebackStep) return;
+    if (written_ - handedOver_ < atLeast) return;
     // Only starts the writing, never waits for it: the download goes on meanwhile. A failure
     // here loses nothing; the sync before the name still reports it.
     ::sync_file_range(static_cast<int>(file_), static_cast<off_t>(handedOver_),
                       static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
     handedOver_ = written_;
 #endif
+}
+
+void PartFile::StartWritingOut() {
+    if (file_ != kNoFile) StartWriteback(1);
 }
 
 bool PartFile::OpenKept() {
@@ -128,7 +132,7 @@ bool PartFile::Write(const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
         written_ += static_cast<std::uint64_t>(n);
     }
-    StartWriteback();
+    StartWriteback(kWritebackStep);
     return true;
 }
 

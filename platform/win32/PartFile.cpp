@@ -172,6 +172,9 @@ PartFile::CommitResult PartFile::Commit() {
     return Name();
 }
 
+// Windows has no call that starts a file's writing without waiting for it.
+void PartFile::StartWritingOut() {}
+
 PartFile::CommitResult PartFile::Name() {
     // The hidden mark is the part file's alone; the mod under its real name is a plain file.
     FILE_BASIC_INFO basic{};
