@@ -59,7 +59,11 @@ bool WriteResumeRecord(const fs::path& target, const ResumeRecord& record) {
 
 void RemoveResumeRecord(const fs::path& target) {
     std::error_code ec;
-    fs::remove(RecordPath(target), ec);
+    const fs::path record = RecordPath(target);
+    // Most downloads have no record. Looking holds the folder shared; a removal holds it whole
+    // even when nothing is there, and stalls the other downloads' files in the same folder.
+    if (fs::symlink_status(record, ec).type() == fs::file_type::not_found) return;
+    fs::remove(record, ec);
 }
 
 }  // namespace platform

@@ -67,14 +67,18 @@ bool PartFile::OpenKept() {
         // A cleanup may have removed the file between the open and the lock: then this
         // descriptor holds a file nobody can find again, so open anew.
         struct stat held {}, named {};
+        if (::fstat(fd, &held) != 0) {
+            ::close(fd);
+            return false;
+        }
         // Anything but a file of this one name was planted: a second name (a hard link) would
         // have the download rewrite a file outside the folder. The name goes; a fresh file follows.
-        if (::fstat(fd, &held) == 0 && (!S_ISREG(held.st_mode) || held.st_nlink != 1)) {
+        if (!S_ISREG(held.st_mode) || held.st_nlink != 1) {
             ::close(fd);
             if (::unlink(kept.c_str()) != 0) return false;
             continue;
         }
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::stat(kept.c_str(), &named) == 0 &&
+        if (::stat(kept.c_str(), &named) == 0 &&
             held.st_ino == named.st_ino && held.st_dev == named.st_dev &&
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
             file_ = fd;
