@@ -49,13 +49,14 @@ StepResult NoteRetries(StepResult result, int retries) {
 bool IsAdmissibleModName(const std::string& name) { return !name.empty() && IsBareFileName(name); }
 
 StepResult FetchInto(const std::string& url, const fs::path& saveTo, const FetchContext& context) {
-    // A mod cut off keeps its bytes for the next attempt, in this run or the next.
+    // A mod cut off keeps its bytes for the next attempt, in this run or the next; only one with a
+    // hash, since bytes that cannot be checked are never continued.
     // A body longer than the listed size is not the listed file, and an endless one would fill the disk.
     FutureDownloads::DownloadOptions options{.bar = context.bar,
                                              .cancel = context.cancel,
                                              .maxBytes = context.expected.size > 0 ? context.expected.size : -1,
                                              .sha256 = context.expected.sha256,
-                                             .resume = true};
+                                             .resume = context.expected.sha256.has_value()};
     if (context.retry) options.stallTimeout = context.retry->stall;
     int retries = 0;
     if (context.publisher) {
