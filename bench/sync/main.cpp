@@ -101,29 +101,31 @@ void PrintWindowIdle(const fs::path& build, const fs::path& game) {
                 100.0 * cpu / wall);
 }
 
-std::uint64_t BytesUnder(const fs::path& folder) {
-    std::uint64_t total = 0;
+std::size_t FilesUnder(const fs::path& folder) {
+    std::size_t count = 0;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec)) total += entry.file_size(ec);
-    return total;
+        if (entry.is_regular_file(ec)) ++count;
+    return count;
 }
 
 // A game folder the client accepts, with an empty mods folder; everything written before is on
-// the disk, so that the next program does not pay for it. The last program's folder is put
-// aside, not deleted: ext4 without a journal skips inodes freed in the last seconds (minutes,
-// once their table block is written again) one by one at every new file, so the program after a
-// deletion of a thousand files would pay for the bench's own cleanup. Deleted only once a few
-// GiB lie aside, which happens for the few big files alone.
+// the disk, so that the next program does not pay for it. The last program's folder of many
+// files is put aside, not deleted: ext4 without a journal skips inodes freed in the last seconds
+// (minutes, once their table block is written again) one by one at every new file, so the
+// program after the deletion of a thousand files would pay for the bench's own cleanup. A few
+// big files are deleted: they cost nothing of the kind, and kept they would fill the disk.
 fs::path FreshGame(const fs::path& root) {
-    constexpr std::uint64_t kAsideBudget = 4ull << 30;
+    constexpr std::size_t kManyFiles = 100;
     static int spent = 0;
     const fs::path game = root / "game";
-    const fs::path aside = root / "spent";
     if (fs::exists(game)) {
-        fs::create_directories(aside);
-        fs::rename(game, aside / std::to_string(++spent));
-        if (BytesUnder(aside) > kAsideBudget) fs::remove_all(aside);
+        if (FilesUnder(game) > kManyFiles) {
+            fs::create_directories(root / "spent");
+            fs::rename(game, root / "spent" / std::to_string(++spent));
+        } else {
+            fs::remove_all(game);
+        }
     }
     fs::create_directories(game / "versions" / "1.12.2");
     fs::create_directories(game / "assets");
