@@ -133,6 +133,12 @@ fs::path FreshGame(const fs::path& root) {
     return game;
 }
 
+// packwell-sync in `mode` (--turbo, --no-turbo) on the game folder.
+ChildFigures RunOurSync(const char* mode, const std::string& url, const fs::path& game) {
+    return RunCommand({PACKWELL_SYNC_BINARY, mode, "--server", url, "--game-dir", game.string()},
+                      Silence::StdoutAndStderr);
+}
+
 // The floors of a scenario: the disk writing its bytes durably with nothing else, and the
 // loopback carrying them with nothing written.
 std::vector<Peer> Floors(const fs::path& root, const Scenario& s, const fs::path& nullConfig) {
@@ -170,10 +176,7 @@ void RunAfterOthersWrites(const fs::path& root, const fs::path& site, bool quick
     const fs::path others = root / "others.bin";
     const int mebibytes = quick ? 256 : 1024;
     const auto verify = [mods, site, s] { Verify(mods, site, s); };
-    const auto turbo = [game, url = nginx.url("")] {
-        return RunCommand({PACKWELL_SYNC_BINARY, "--turbo", "--server", url, "--game-dir", game.string()},
-                          Silence::StdoutAndStderr);
-    };
+    const auto turbo = [game, url = nginx.url("")] { return RunOurSync("--turbo", url, game); };
     const std::string clean = "packwell-sync --turbo, clean start";
     const std::string after = "packwell-sync --turbo, after " + std::to_string(mebibytes) + " MiB unsynced";
     const std::vector<Peer> peers = {
@@ -239,10 +242,7 @@ void Run(const Options& options) {
         }
         const auto fresh = [root] { FreshGame(root); };
         const auto verify = [mods, site, &s] { Verify(mods, site, s); };
-        const auto sync = [game, url = nginx.url("")](const char* mode) {
-            return RunCommand({PACKWELL_SYNC_BINARY, mode, "--server", url, "--game-dir", game.string()},
-                              Silence::StdoutAndStderr);
-        };
+        const auto sync = [game, url = nginx.url("")](const char* mode) { return RunOurSync(mode, url, game); };
         std::vector<Peer> peers = {
             {"aria2c -j5", false,
              [root, mods] {
