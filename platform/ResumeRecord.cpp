@@ -21,11 +21,11 @@ fs::path RecordPath(const fs::path& target) {
 // Far above a record's name, validator and numbers.
 constexpr std::size_t kLongestRecord = 64 * 1024;
 
-// Target name, validator and length, one a line, then their checksum: a record for another
-// file (a name hash that collides) or one cut short reads as none.
+// Target name, validator, length and source, one a line, then their checksum: a record for
+// another file (a name hash that collides), one cut short or one of an older layout reads as none.
 std::string Body(const fs::path& target, const ResumeRecord& record) {
     return packwell::Utf8FromPath(target.filename()) + "\n" + record.validator + "\n" + std::to_string(record.length) +
-           "\n";
+           "\n" + record.source + "\n";
 }
 
 }  // namespace
@@ -39,11 +39,11 @@ std::optional<ResumeRecord> ReadResumeRecord(const fs::path& target) {
     }
     if (file.result != PlainFileRead::Read) return std::nullopt;
     std::istringstream in(file.text);
-    std::string name, validator, length, checksum;
+    std::string name, validator, length, source, checksum;
     if (!std::getline(in, name) || !std::getline(in, validator) || !std::getline(in, length) ||
-        !std::getline(in, checksum))
+        !std::getline(in, source) || !std::getline(in, checksum))
         return std::nullopt;
-    ResumeRecord record{validator, 0};
+    ResumeRecord record{validator, 0, source};
     const auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), record.length);
     if (ec != std::errc{} || end != length.data() + length.size() || record.length < 0) return std::nullopt;
     const std::string body = Body(target, record);

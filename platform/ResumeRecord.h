@@ -15,6 +15,9 @@ namespace platform {
 struct ResumeRecord {
     std::string validator;  // an ETag (strong) or a Last-Modified date, sent back as If-Range
     std::int64_t length = 0;
+    // The address the bytes came from: a validator means something only to the server that gave
+    // it, so the bytes go on only from there.
+    std::string source = {};
 };
 
 std::optional<ResumeRecord> ReadResumeRecord(const std::filesystem::path& target);

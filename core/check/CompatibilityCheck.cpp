@@ -225,6 +225,7 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
     SyncLists found;
     found.ServerTotal = manifest.ServerTotal();
     found.Programs = fetched.programs;
+    found.Mirrors = manifest.mirrors;
     if (manifest.modList.Truncated())
         log.Console(false, check_texts::TooManyEntriesLine("modlist", manifest.modList.statedCount));
     log.Console(false, check_texts::ServerCountLine(manifest.modList.statedCount, found.ServerTotal));

@@ -37,6 +37,8 @@ struct SyncLists {
     ExpectedFiles Expected;                // of the missing names the manifest gives a digest or size for
     // The programs a signed manifest vouches for; none when it was not signed (no keys built in).
     std::optional<ProgramDigests> Programs;
+    // Copies of the server's layout the manifest lists: a mod with a digest may come from them.
+    std::vector<std::string> Mirrors;
 
     // The run button is enabled exactly when there is something to do.
     bool HasWork() const { return !MissingList.empty() || !DeleteList.empty(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings/IniFile.h"
@@ -36,14 +37,25 @@ struct ManifestList {
     bool Truncated() const { return statedCount > kMaxManifestEntries; }
 };
 
+// More copies than any pack has; a longer list is read only this far, so a hostile manifest
+// cannot make every file wander through thousands of addresses.
+inline constexpr std::int32_t kMaxMirrors = 16;
+
 struct Manifest {
     ManifestList<ManifestEntry> modList;  // "modlist", in number order
     ManifestList<std::string> delList;    // "dellist", in number order
+    // "mirrors": url1..urlN, base addresses holding the server's layout, without a trailing "/";
+    // an entry that is no http(s) address is left out.
+    std::vector<std::string> mirrors;
 
     std::int64_t ServerTotal() const;     // sum of every modlist size, 64-bit
 };
 
 Manifest ReadManifest(const IniData& ini);
+
+// A mirror's base address as the client uses it: "http://" or "https://", a host, no blanks or
+// control characters, the trailing "/" taken off. None for anything else.
+std::optional<std::string> MirrorBase(std::string_view text);
 
 // "lastversion" of "Update", the own version when absent.
 std::string ReadLastVersion(const IniData& ini, const std::string& ownVersion);

@@ -50,6 +50,14 @@ std::string FormatDelList(const std::vector<std::string>& names) {
     return out;
 }
 
+std::string FormatMirrors(const std::vector<std::string>& bases) {
+    std::string out = "[mirrors]";
+    out += kNewLine;
+    AddEntry(out, "Count", std::to_string(bases.size()));
+    for (std::size_t i = 0; i < bases.size(); ++i) AddName(out, "url" + std::to_string(i + 1), bases[i]);
+    return out;
+}
+
 std::string ReplaceSection(std::string_view fileBytes, std::string_view section, std::string_view replacement) {
     // A manifest saved as UTF-16 is read as UTF-16: the lists go in as text and the file keeps
     // its encoding, or clients would read the new lines as garbage.

@@ -21,6 +21,9 @@ std::string FormatModList(const std::vector<ManifestEntry>& mods);
 // "[dellist]" with "Count", then mod<i>.
 std::string FormatDelList(const std::vector<std::string>& names);
 
+// "[mirrors]" with "Count", then url<i>; each a base address as MirrorBase gives it.
+std::string FormatMirrors(const std::vector<std::string>& bases);
+
 // `file` with every occurrence of `section` (header and the lines up to the next header)
 // removed and `replacement` put where the first one stood, or appended when there was none.
 // A UTF-16LE file stays UTF-16LE (a character it cannot hold whole reads as U+FFFD).

@@ -44,6 +44,14 @@ StepResult NoteRetries(StepResult result, int retries) {
     return result;
 }
 
+// Names the copy a file came from when it was not the server.
+StepResult NoteSource(StepResult result, const std::string& source) {
+    if (source.empty() || result.kind == StepKind::Failed) return result;
+    const std::string note = "источник: " + source;
+    result.detail = result.detail.empty() ? note : result.detail + " (" + note + ")";
+    return result;
+}
+
 }  // namespace
 
 bool IsAdmissibleModName(const std::string& name) { return !name.empty() && IsBareFileName(name); }
@@ -58,34 +66,51 @@ StepResult FetchInto(const std::string& url, const fs::path& saveTo, const Fetch
                                              .sha256 = context.expected.sha256,
                                              .resume = context.expected.sha256.has_value()};
     if (context.retry) options.stallTimeout = context.retry->stall;
+    ModSources single(url, {});
+    ModSources& sources = context.sources ? *context.sources : single;
+    // Only bytes a hash checks may come from a copy: nothing else tells a copy's wrong bytes from right ones.
+    const bool anySource = context.expected.sha256.has_value();
     int retries = 0;
+    std::string source;  // the copy the file came from; empty: the server
     if (context.publisher) {
-        options.publish = [&context, &retries, saveTo](std::unique_ptr<platform::PartFile> file) {
-            context.publisher->Publish(std::move(file), [saveTo, named = context.named, retries](
+        options.publish = [&context, &retries, &source, saveTo](std::unique_ptr<platform::PartFile> file) {
+            context.publisher->Publish(std::move(file), [saveTo, named = context.named, retries, source](
                                                             platform::PartFile::CommitResult result,
                                                             const std::string& error) {
-                named(NoteRetries(NamingOutcome(result, error, saveTo), retries));
+                named(NoteSource(NoteRetries(NamingOutcome(result, error, saveTo), retries), source));
             });
         };
     }
-    const auto attempt = [&] {
-        auto outcome = FutureDownloads::Download(url, saveTo, options);
-        if (context.watch) context.watch->Note(url, outcome);
-        return outcome;
-    };
-    const auto givenUp = [&] { return context.watch && context.watch->GivenUp(url); };
-    if (givenUp()) return Failure(run_texts::kGivenUpDetail);
-    auto result = attempt();
-    while (!result && context.retry && static_cast<std::size_t>(retries) < context.retry->waits.size() &&
-           FutureDownloads::IsTransient(result) && !givenUp() &&
-           WaitUnlessCancelled(WaitBefore(*context.retry, static_cast<std::size_t>(retries), result), context.cancel) &&
-           !givenUp()) {
+    const auto usable = [&](std::size_t s) { return !context.watch || !context.watch->GivenUp(sources.UrlAt(s, url)); };
+
+    std::optional<FutureDownloads::DownloadResult> result;
+    for (;;) {
+        // One round: each source in use once, until one delivers or the failure is no source's.
+        std::vector<bool> tried(sources.Count());
+        std::optional<FutureDownloads::DownloadResult> waitFor;  // the round's passing failure with the longest Retry-After
+        while (const auto s = sources.Take(tried, anySource, usable)) {
+            tried[*s] = true;
+            const std::string at = sources.UrlAt(*s, url);
+            source = *s == ModSources::kPrimary ? std::string() : sources.Base(*s);
+            result = FutureDownloads::Download(at, saveTo, options);
+            sources.Done(*s, FutureDownloads::IsSourceFault(*result));
+            if (context.watch) context.watch->Note(at, *result);
+            if (*result || !FutureDownloads::IsSourceFault(*result)) break;
+            if (FutureDownloads::IsTransient(*result) &&
+                (!waitFor || result->retryAfter.value_or(std::chrono::seconds(0)) >
+                                 waitFor->retryAfter.value_or(std::chrono::seconds(0))))
+                waitFor = *result;
+        }
+        if (!result) return Failure(run_texts::kGivenUpDetail);
+        if (*result || !FutureDownloads::IsSourceFault(*result) || !waitFor || !context.retry ||
+            static_cast<std::size_t>(retries) >= context.retry->waits.size() ||
+            !WaitUnlessCancelled(WaitBefore(*context.retry, static_cast<std::size_t>(retries), *waitFor), context.cancel))
+            break;
         ++retries;
-        result = attempt();
     }
-    if (!result) return NoteRetries(Failure(FutureDownloads::FailureText(result)), retries);
+    if (!*result) return NoteRetries(Failure(FutureDownloads::FailureText(*result)), retries);
     if (context.publisher) return {StepKind::Handed, 0, {}};
-    return NoteRetries({StepKind::Downloaded, SizeInPlace(saveTo), {}}, retries);
+    return NoteSource(NoteRetries({StepKind::Downloaded, SizeInPlace(saveTo), {}}, retries), source);
 }
 
 StepResult FetchMod(const SyncPaths& paths, const std::string& name, const FetchContext& context) {

@@ -9,6 +9,7 @@
 #include "core/check/SyncLists.h"
 #include "core/log/StatusLog.h"
 #include "core/sync/AddressWatch.h"
+#include "core/sync/ModSources.h"
 #include "core/sync/PartFilePublisher.h"
 #include "core/sync/RetrySchedule.h"
 #include "core/sync/RunCounters.h"
@@ -45,6 +46,8 @@ struct FetchContext {
     const RetrySchedule* retry = nullptr;
     // When set, every attempt is noted there, and none is made to an address it has given up.
     AddressWatch* watch = nullptr;
+    // When set, a file with a known SHA-256 may come from any of them; null: from its address only.
+    ModSources* sources = nullptr;
 };
 
 // What every download of a run is asked for beyond its file: what the manifest says of it, and how often a passing failure is tried again. Null: not given.
@@ -52,6 +55,7 @@ struct FetchRules {
     const ExpectedFiles* expected = nullptr;
     const RetrySchedule* retry = nullptr;
     AddressWatch* watch = nullptr;
+    ModSources* sources = nullptr;
 };
 
 // Whether a list item may become a path: a bare, non-empty file name. Anything else would
@@ -60,7 +64,8 @@ bool IsAdmissibleModName(const std::string& name);
 
 // Downloads Url into SaveTo, retrying as the context's schedule says and going on from the
 // bytes an attempt kept; a file already there is never written over. Handed when the context
-// has a publisher.
+// has a publisher. With sources, a failure the server caused is first tried at the next source,
+// and the schedule waits only once every source in use has failed the file.
 StepResult FetchInto(const std::string& url, const std::filesystem::path& saveTo, const FetchContext& context);
 
 // Downloads the file into VersionModsDir.

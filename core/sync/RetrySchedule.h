@@ -19,10 +19,13 @@ struct RetrySchedule {
                                                  std::chrono::seconds(4)};
     // A Retry-After longer than this is cut short: the run does not stall on one server's word.
     std::chrono::milliseconds retryAfterCap = std::chrono::seconds(30);
+    // Each wait is drawn between zero and the schedule's value: a thousand clients that lost the
+    // server together must not come back together.
+    bool jitter = true;
 };
 
-// The wait before retry number `retry` (0 for the first): the schedule's, or the server's
-// Retry-After (capped) when that is longer.
+// The wait before retry number `retry` (0 for the first): the schedule's (drawn at random up to
+// it, with jitter), or the server's Retry-After (capped) when that is longer.
 std::chrono::milliseconds WaitBefore(const RetrySchedule& schedule, std::size_t retry,
                                      const FutureDownloads::DownloadResult& failed);
 

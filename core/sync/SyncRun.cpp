@@ -14,7 +14,8 @@ SyncRun::SyncRun(RunRequest request, StatusLog& log, RunHost& host, WorkerBars b
       bars_(bars),
       post_(std::move(post)),
       observer_(std::move(observer)),
-      watch_(log) {}
+      watch_(log),
+      sources_(request_.paths.BaseUrl, request_.lists.Mirrors) {}
 
 SyncRun::~SyncRun() = default;
 
@@ -37,14 +38,14 @@ void SyncRun::Start() {
         host_.ChngSize(BarLayout::FiveBars);
         dispatcher_ = std::make_unique<TurboDispatcher>(lists.MissingList, request_.paths, log_, counters_, bars_,
                                                         post_, cancel_, observer_, &publisher_,
-                                                        FetchRules{&lists.Expected, &request_.retry, &watch_});
+                                                        FetchRules{&lists.Expected, &request_.retry, &watch_, &sources_});
         dispatcher_->Begin();
         host_.SetDispatcherTimer(true);
         return;
     }
 
     host_.ChngSize(BarLayout::OneBar);
-    RunSequential(lists.MissingList, request_.paths, {bars_[0], &cancel_, &publisher_, {}, {}, &request_.retry, &watch_},
+    RunSequential(lists.MissingList, request_.paths, {bars_[0], &cancel_, &publisher_, {}, {}, &request_.retry, &watch_, &sources_},
                   log_, counters_, observer_, &lists.Expected);
     Close();
 }

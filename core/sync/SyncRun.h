@@ -8,6 +8,7 @@
 #include "core/log/StatusLog.h"
 #include "core/check/SyncLists.h"
 #include "core/sync/AddressWatch.h"
+#include "core/sync/ModSources.h"
 #include "core/sync/RunCounters.h"
 #include "core/sync/PartFilePublisher.h"
 #include "core/sync/RunHost.h"
@@ -61,6 +62,7 @@ private:
     RunCounters counters_;
     std::atomic<bool> cancel_{false};
     AddressWatch watch_;  // shared by the workers
+    ModSources sources_;  // likewise
     bool finished_ = false;
     // Before the dispatcher, so it outlives the workers that hand it files.
     PartFilePublisher publisher_;

@@ -50,7 +50,7 @@ void TFlow::Execute(const WorkerShared& shared, FutureDownloads::ProgressBar* ba
         GuardedStep([&] {
             return FetchInto(FFromInet, FSaveTo,
                              {bar, &shared.Cancel, shared.Publisher, report, ExpectedOf(shared.Rules.expected, name),
-                              shared.Rules.retry, shared.Rules.watch});
+                              shared.Rules.retry, shared.Rules.watch, shared.Rules.sources});
         });
     if (result.kind != StepKind::Handed) report(result);
 }

@@ -32,10 +32,12 @@ bool Cancelled(const DownloadOptions& options) {
 // Takes the body block by block: marker test, temporary file, progress bar. A body that
 // continues a kept part file is tested and hashed as a whole, the kept bytes first.
 struct Receiver : detail::TransferSink {
-    Receiver(PartFile& f, const DownloadOptions& o, std::int64_t kept) : file(f), options(o), from(kept) {}
+    Receiver(PartFile& f, const DownloadOptions& o, const std::string& u, std::int64_t kept)
+        : file(f), options(o), url(u), from(kept) {}
 
     PartFile& file;
     const DownloadOptions& options;
+    const std::string& url;  // where the bytes come from, on record with them
     std::int64_t from;  // kept bytes this transfer continues; 0 once it starts over
     MarkerScanner scanner;
     std::optional<platform::Sha256> hash = options.sha256 ? std::make_optional<platform::Sha256>() : std::nullopt;
@@ -85,7 +87,7 @@ struct Receiver : detail::TransferSink {
         // Bytes beyond the last synced length are trusted after a crash only when a hash will
         // check them; that needs the validator on record from the start.
         if (file.IsResumable() && from == 0 && hash && !validator.empty())
-            platform::WriteResumeRecord(file.Target(), {validator, 0});
+            platform::WriteResumeRecord(file.Target(), {validator, 0, url});
         if (options.bar) {
             options.bar->SetPosition(0);
             options.bar->SetMaximum(announced);
@@ -168,7 +170,7 @@ bool WorthKeeping(const DownloadResult& result) {
 void KeepForLater(PartFile& file, const Receiver& receiver) {
     if (!receiver.hash || receiver.validator.empty() || receiver.written <= 0) return;  // never continued
     if (file.Size() != receiver.written && !file.Truncate(receiver.written)) return;
-    if (file.Sync() && platform::WriteResumeRecord(file.Target(), {receiver.validator, receiver.written})) file.Keep();
+    if (file.Sync() && platform::WriteResumeRecord(file.Target(), {receiver.validator, receiver.written, receiver.url})) file.Keep();
 }
 
 // What ended a transfer that did not deliver the whole body.
@@ -222,14 +224,14 @@ DownloadResult Download(const std::string& Url, const fs::path& SaveTo, const Do
     auto file = std::make_unique<PartFile>(SaveTo, options.resume ? PartFile::Mode::Resumable : PartFile::Mode::Fresh);
     if (!file->IsOpen()) return Fail(DownloadError::WriteFailed, file->Error());
     detail::ResumePoint start;
-    if (file->IsResumable()) start = detail::TrustedStart(*file, options.sha256.has_value());
+    if (file->IsResumable()) start = detail::TrustedStart(*file, options.sha256.has_value(), Url);
     if (start.from < 0) return Fail(DownloadError::WriteFailed, file->Error());
 
     // A second pass only when kept bytes turn out unusable (the server will not continue them,
     // or the whole does not hash right): then once more from zero.
     DownloadResult result;
     for (int pass = 0; pass < 2; ++pass) {
-        Receiver receiver{*file, options, start.from};
+        Receiver receiver{*file, options, Url, start.from};
         if (receiver.from > 0 && !receiver.TakeKept() && !receiver.StartOver())
             return Fail(DownloadError::WriteFailed, file->Error());
         const detail::TransferResult transfer = detail::RunTransfer(
@@ -292,6 +294,19 @@ bool IsTransient(const DownloadResult& result) {
             return result.httpStatus >= 500 || result.httpStatus == 429;
         default:
             return false;
+    }
+}
+
+bool IsSourceFault(const DownloadResult& result) {
+    switch (result.error) {
+        case DownloadError::None:
+        case DownloadError::FolderMissing:
+        case DownloadError::TargetExists:
+        case DownloadError::WriteFailed:
+        case DownloadError::Cancelled:
+            return false;
+        default:
+            return true;
     }
 }
 

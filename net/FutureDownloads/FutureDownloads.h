@@ -72,6 +72,11 @@ struct DownloadOptions {
 // cut short, 5xx, 429. A 404, a 403, an error page or a local fault will not.
 bool IsTransient(const DownloadResult& result);
 
+// Whether the failure lies with the server asked, so that another copy of the file may well
+// succeed: no answer, a status, a body short, too long, of other bytes or an error page. Not a
+// local fault (folder, disk, a file in the way) nor a stop.
+bool IsSourceFault(const DownloadResult& result);
+
 // Whether no answer at all came from the server: refused, unreachable, or silent until the
 // stall time (a transport failure before any status line).
 bool IsUnanswered(const DownloadResult& result);

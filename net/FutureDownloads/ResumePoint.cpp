@@ -24,11 +24,11 @@ bool TakeChar(std::string_view& text, char c) {
 
 }  // namespace
 
-ResumePoint TrustedStart(platform::PartFile& file, bool hashed) {
+ResumePoint TrustedStart(platform::PartFile& file, bool hashed, const std::string& url) {
     const auto record = platform::ReadResumeRecord(file.Target());
     const std::int64_t size = file.Size();
     ResumePoint point;
-    if (hashed && record && !record->validator.empty() && size > 0) {
+    if (hashed && record && !record->validator.empty() && record->source == url && size > 0) {
         point.from = size;
         point.validator = record->validator;
     }

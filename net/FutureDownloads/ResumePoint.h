@@ -19,8 +19,8 @@ struct ResumePoint {
 // kept and the bytes to come are one file (a server may ignore If-Range, or serve another file
 // under the same ETag), and only the hash catches a splice, or whatever a power cut left in the
 // part file. Anything else starts from zero, the part file cut to nothing; `from` is -1 when it
-// could not be cut.
-ResumePoint TrustedStart(platform::PartFile& file, bool hashed);
+// could not be cut. Kept bytes go on only from the address (`url`) they came from.
+ResumePoint TrustedStart(platform::PartFile& file, bool hashed, const std::string& url);
 
 // What may be sent back as If-Range: a strong ETag, else the Last-Modified date; empty: none,
 // and the body cannot be continued later.

@@ -83,6 +83,21 @@ TEST(Manifest, SizesAreSixtyFourBitEach) {
     EXPECT_EQ(m.ServerTotal(), 3000000000LL + 4294967296LL + 2147483648LL - 5 + kMaxModSize);
 }
 
+// Only http(s) base addresses are taken, each once, their trailing "/" off, at most kMaxMirrors;
+// anything a path could not be put after is left out rather than fetched from.
+TEST(Manifest, MirrorsAreBaseAddressesOnly) {
+    const Manifest m = ReadManifest(IniData::Parse(
+        "[mirrors]\nCount=9\nurl1=https://cdn.example/pack/\nurl2=ftp://old.example\nurl3=http://b.example:8080\n"
+        "url4=https://cdn.example/pack\nurl5=http://\nurl6=http://c.example/a b\nurl7=http://d.example/?x=\n"
+        "url8=HTTP://E.example\nurl9=file:///srv/pack\n"));
+    EXPECT_EQ(m.mirrors, (std::vector<std::string>{"https://cdn.example/pack", "http://b.example:8080", "HTTP://E.example"}));
+
+    std::string many = "[mirrors]\nCount=100\n";
+    for (int i = 1; i <= 100; ++i) many += "url" + std::to_string(i) + "=http://m" + std::to_string(i) + ".example\n";
+    EXPECT_EQ(ReadManifest(IniData::Parse(many)).mirrors.size(), static_cast<std::size_t>(kMaxMirrors));
+    EXPECT_TRUE(ReadManifest(IniData::Parse("[modlist]\nCount=0\n")).mirrors.empty());
+}
+
 struct VersionCase {
     std::string text;
     bool offered;

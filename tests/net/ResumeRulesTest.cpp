@@ -99,11 +99,12 @@ TEST(ResumeRules, A206IsTheRestOnlyWhenEveryPartOfItsRangeSaysSo) {
 TEST(ResumeRules, ARecordChangedCutOrForAnotherFileReadsAsNone) {
     packwell::test::TempDir tmp;
     const fs::path target = tmp.root() / "m.jar";
-    ASSERT_TRUE(platform::WriteResumeRecord(target, {"\"v1\"", 1234}));
+    ASSERT_TRUE(platform::WriteResumeRecord(target, {"\"v1\"", 1234, "http://a.example/m.jar"}));
     const auto back = platform::ReadResumeRecord(target);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->validator, "\"v1\"");
     EXPECT_EQ(back->length, 1234);
+    EXPECT_EQ(back->source, "http://a.example/m.jar");
 
     const fs::path file = tmp.root() / platform::ResumeRecordName("m.jar");
     std::string text;
@@ -117,6 +118,7 @@ TEST(ResumeRules, ARecordChangedCutOrForAnotherFileReadsAsNone) {
     } spoilt[] = {
         {"validator changed", std::string(text).replace(text.find("v1"), 2, "v2")},
         {"length changed", std::string(text).replace(text.find("1234"), 4, "9234")},
+        {"source changed", std::string(text).replace(text.find("a.example"), 1, "b")},
         {"cut short", text.substr(0, text.size() - 3)},
         {"another target's", std::string(text).replace(0, 5, "n.jar")},
     };

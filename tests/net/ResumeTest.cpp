@@ -309,7 +309,7 @@ TEST_F(Resume, PlantedFilesNeitherHangNorWriteOutside) {
         {"hard link as the part",
          [&] {
              fs::create_hard_link(outside, KeptPart());
-             platform::WriteResumeRecord(target, {"\"v1\"", 0});
+             platform::WriteResumeRecord(target, {"\"v1\"", 0, server.url("/m.jar")});
          }},
     };
     server.serveFile("/m.jar", body, "\"v1\"");

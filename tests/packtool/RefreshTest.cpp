@@ -178,5 +178,28 @@ TEST(Refresh, NeedsTheModsFolder) {
     EXPECT_FALSE(fs::exists(pack.dir / "Update"));
 }
 
+// --mirror sets the section to exactly the addresses given; a refresh without it keeps what is
+// written; an address a client would not take stops the refresh before anything is written.
+TEST(Refresh, MirrorsAreSetByMirrorAndKeptWithoutIt) {
+    PackFixture pack;
+    RefreshRequest request{.dir = pack.dir};
+    request.mirrors = {"https://cdn.example/pack/", "http://second.example:8080", "https://cdn.example/pack"};
+    const RefreshResult r = RefreshPack(request);
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(Read(pack).mirrors, (std::vector<std::string>{"https://cdn.example/pack", "http://second.example:8080"}));
+
+    EXPECT_FALSE(RefreshPack({.dir = pack.dir}).written);
+    EXPECT_EQ(Read(pack).mirrors.size(), 2u);
+
+    request.mirrors = {"http://third.example"};
+    RefreshPack(request);
+    EXPECT_EQ(Read(pack).mirrors, (std::vector<std::string>{"http://third.example"}));
+
+    const std::string before = pack.manifest();
+    request.mirrors = {"http://fine.example", "ftp://not.example"};
+    EXPECT_THROW(RefreshPack(request), PackError);
+    EXPECT_EQ(pack.manifest(), before);
+}
+
 }  // namespace
 }  // namespace packwell::pack

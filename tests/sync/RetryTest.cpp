@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/Sha256.h"
@@ -180,10 +181,11 @@ TEST_F(Retry, AServerThatNeverAnswersIsGivenUpAfterThreeAttemptsInARow) {
 namespace packwell {
 namespace {
 
-// The real schedule grows; a server's Retry-After lengthens a wait but never past the cap.
+// Without jitter the schedule grows; a server's Retry-After lengthens a wait but never past the cap.
 TEST(WaitBefore, ScheduleOrTheServersRetryAfterCapped) {
     using std::chrono::seconds;
-    const RetrySchedule schedule;
+    RetrySchedule schedule;
+    schedule.jitter = false;
     struct Case {
         std::size_t retry;
         std::optional<seconds> retryAfter;
@@ -200,6 +202,31 @@ TEST(WaitBefore, ScheduleOrTheServersRetryAfterCapped) {
         failed.retryAfter = c.retryAfter;
         EXPECT_EQ(WaitBefore(schedule, c.retry, failed), c.expected) << "retry " << c.retry;
     }
+}
+
+// With jitter (the default) a wait is drawn anew each time between zero and the schedule's value,
+// so clients that failed together spread out; a Retry-After stays a floor.
+TEST(WaitBefore, JitterSpreadsTheWaitsButKeepsRetryAfter) {
+    using std::chrono::milliseconds;
+    const RetrySchedule schedule;
+    ASSERT_TRUE(schedule.jitter);
+    FutureDownloads::DownloadResult failed;
+    failed.error = FutureDownloads::DownloadError::HttpStatus;
+    failed.httpStatus = 503;
+    std::set<milliseconds::rep> drawn;
+    for (int i = 0; i < 200; ++i) {
+        const milliseconds wait = WaitBefore(schedule, 2, failed);
+        EXPECT_GE(wait.count(), 0);
+        EXPECT_LE(wait, milliseconds(4000));
+        drawn.insert(wait.count());
+    }
+    // 200 draws from 4001 values: a lockstep schedule would give one.
+    EXPECT_GT(drawn.size(), 100u);
+    EXPECT_LT(*drawn.begin(), 2000);
+    EXPECT_GT(*drawn.rbegin(), 2000);
+
+    failed.retryAfter = std::chrono::seconds(3);
+    for (int i = 0; i < 50; ++i) EXPECT_GE(WaitBefore(schedule, 2, failed), milliseconds(3000));
 }
 
 // The count is of attempts in a row at one address: any answer, even a refusal, starts it again,

@@ -146,12 +146,27 @@ void DescribeModChanges(const std::vector<ManifestEntry>& before, const std::vec
         if (!fresh.contains(name)) changes.push_back("removed " + Shown(name));
 }
 
+// The addresses --mirror gave, as clients will read them; none when none was given.
+std::optional<std::vector<std::string>> MirrorList(const std::vector<std::string>& given) {
+    if (given.empty()) return std::nullopt;
+    std::vector<std::string> bases;
+    for (const std::string& url : given) {
+        const auto base = MirrorBase(url);
+        if (!base) throw PackError("--mirror takes an http:// or https:// address, not " + Shown(url));
+        if (std::find(bases.begin(), bases.end(), *base) == bases.end()) bases.push_back(*base);
+    }
+    if (bases.size() > static_cast<std::size_t>(kMaxMirrors))
+        throw PackError("at most " + std::to_string(kMaxMirrors) + " mirrors; clients read no more");
+    return bases;
+}
+
 }  // namespace
 
 RefreshResult RefreshPack(const RefreshRequest& request) {
     // A key that cannot be read stops the refresh before anything is written.
     const std::optional<platform::P256KeyPair> key =
         request.signKey ? std::optional(LoadSigningKey(*request.signKey)) : std::nullopt;
+    const std::optional<std::vector<std::string>> mirrors = MirrorList(request.mirrors);
     const fs::path manifestPath = request.dir / kManifestFile;
     Scan scan = ScanMods(request.dir / kModsFolder);
     const std::size_t filesRead = HashMods(request.dir / kModsFolder, request.dir / kRefreshStateFile, scan.mods, scan.notes);
@@ -196,6 +211,10 @@ RefreshResult RefreshPack(const RefreshRequest& request) {
 
     std::string after = ReplaceSection(before, "modlist", FormatModList(scan.mods));
     if (dellistChanged) after = ReplaceSection(after, "dellist", FormatDelList(deletions));
+    if (mirrors) {
+        if (*mirrors != old.mirrors) result.changes.push_back("mirrors: " + std::to_string(mirrors->size()));
+        after = ReplaceSection(after, "mirrors", FormatMirrors(*mirrors));
+    }
 
     result.mods = scan.mods.size();
     for (const auto& e : scan.mods) result.totalBytes += e.size;

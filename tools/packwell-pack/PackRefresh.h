@@ -20,6 +20,9 @@ struct RefreshRequest {
     // signed afresh even when its lists did not change, so a refresh also renews "expires".
     std::optional<std::filesystem::path> signKey = std::nullopt;
     int validDays = kDefaultValidDays;
+    // --mirror URL, repeatable: the "mirrors" section becomes exactly these; none given, the
+    // section stays as it is written.
+    std::vector<std::string> mirrors = {};
 };
 
 struct RefreshResult {

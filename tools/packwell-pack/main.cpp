@@ -31,9 +31,12 @@ constexpr int kExitError = 2;
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  packwell-pack refresh DIR [--dellist FILE] [--sign KEYFILE [--valid-days N]]\n"
-    "                                               write DIR/Update from the files in DIR/mods3 (and sign it)\n"
-    "  packwell-pack check DIR [--pubkey KEY]       list every problem a client would meet\n"
+    "  packwell-pack refresh DIR [--dellist FILE] [--mirror URL]... [--sign KEYFILE [--valid-days N]]\n"
+    "                                               write DIR/Update from the files in DIR/mods3 (and sign it);\n"
+    "                                               --mirror: the copies listed in [mirrors], exactly these\n"
+    "  packwell-pack check DIR [--pubkey KEY] [--mirrors]\n"
+    "                                               list every problem a client would meet; --mirrors also\n"
+    "                                               fetches every mod from every mirror and compares it\n"
     "  packwell-pack serve DIR [--port N]           serve DIR on 127.0.0.1 (N 0: a free port; default 8765)\n"
     "  packwell-pack keygen KEYFILE                 make a signing key (owner-only, never overwritten);\n"
     "                                               prints its public key for PACKWELL_TRUSTED_KEYS\n"
@@ -48,17 +51,26 @@ struct UsageError {
 struct Arguments {
     std::string dir;
     std::map<std::string, std::string, std::less<>> options;
+    std::vector<std::string> repeated;  // the values of the one option that may come again
+    bool flag = false;                  // the one option without a value was given
     std::optional<std::string> Option(std::string_view name) const {
         const auto it = options.find(name);
         return it == options.end() ? std::nullopt : std::optional(it->second);
     }
 };
 
-Arguments Parse(const std::vector<std::string_view>& args, std::initializer_list<std::string_view> optionNames) {
+// `repeatable` may come any number of times, `flag` takes no value; either may be empty.
+Arguments Parse(const std::vector<std::string_view>& args, std::initializer_list<std::string_view> optionNames,
+                std::string_view repeatable = {}, std::string_view flag = {}) {
     Arguments parsed;
     bool haveDir = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (std::find(optionNames.begin(), optionNames.end(), args[i]) != optionNames.end()) {
+        if (!flag.empty() && args[i] == flag) {
+            parsed.flag = true;
+        } else if (!repeatable.empty() && args[i] == repeatable) {
+            if (i + 1 >= args.size()) throw UsageError{std::string(args[i]) + " needs a value"};
+            parsed.repeated.emplace_back(args[++i]);
+        } else if (std::find(optionNames.begin(), optionNames.end(), args[i]) != optionNames.end()) {
             if (i + 1 >= args.size()) throw UsageError{std::string(args[i]) + " needs a value"};
             if (!parsed.options.emplace(std::string(args[i]), std::string(args[i + 1])).second)
                 throw UsageError{std::string(args[i]) + " given twice"};
@@ -98,6 +110,7 @@ int Refresh(const Arguments& a) {
     if (const auto key = a.Option("--sign")) request.signKey = packwell::PathFromUtf8(*key);
     else if (a.Option("--valid-days")) throw UsageError{"--valid-days goes with --sign"};
     request.validDays = ValidDays(a);
+    request.mirrors = a.repeated;
     const RefreshResult r = RefreshPack(request);
     for (const auto& line : r.changes) std::cout << line << "\n";
     for (const auto& line : r.notes) std::cout << "note: " << line << "\n";
@@ -181,8 +194,8 @@ int Main(const std::vector<std::string>& utf8Args) {
             return args.empty() ? kExitError : 0;
         }
         const std::vector<std::string_view> rest(args.begin() + 1, args.end());
-        if (args[0] == "refresh") return Refresh(Parse(rest, {"--dellist", "--sign", "--valid-days"}));
-        if (args[0] == "check") return Check(Parse(rest, {"--pubkey"}));
+        if (args[0] == "refresh") return Refresh(Parse(rest, {"--dellist", "--sign", "--valid-days"}, "--mirror"));
+        if (args[0] == "check") return Check(Parse(rest, {"--pubkey"}, {}, "--mirrors"));
         if (args[0] == "serve") return Serve(Parse(rest, {"--port"}));
         if (args[0] == "keygen") return KeyGen(Parse(rest, {}));
         if (args[0] == "sign") return Sign(Parse(rest, {"--key", "--valid-days"}));
