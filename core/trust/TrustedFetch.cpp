@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/manifest/Manifest.h"
 #include "core/manifest/ManifestFetch.h"
 #include "core/trust/AcceptedSerial.h"
 #include "platform/AsideThreads.h"
@@ -35,8 +36,8 @@ FutureDownloads::DownloadResult ReadFetched(const fs::path& path, std::size_t li
 // own. Whatever ends first, the fetch is stopped and waited for before its flag goes.
 class SignatureFetch {
 public:
-    explicit SignatureFetch(const ManifestFetchRequest& request)
-        : pending_([url = request.baseUrl + "/" + kSignatureFile, stop = &stop_] {
+    explicit SignatureFetch(const std::string& baseUrl)
+        : pending_([url = baseUrl + "/" + kSignatureFile, stop = &stop_] {
               return FutureDownloads::FetchText(url, kMaxSignatureBytes, stop);
           }) {}
     ~SignatureFetch() { stop_ = true; }
@@ -59,14 +60,13 @@ private:
     platform::AsideJob<FutureDownloads::FetchedText> pending_;
 };
 
-}  // namespace
-
-FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request) {
+// The manifest and, when judged, its signature from one base address.
+FetchedManifest FetchFrom(const std::string& baseUrl, const ManifestFetchRequest& request) {
     FetchedManifest out;
     const bool judged = request.keys && request.keys->required;
     std::optional<SignatureFetch> signatureFetch;
-    if (judged) signatureFetch.emplace(request);
-    out.fetched = FetchManifest(request.baseUrl, request.manifestPath, request.cancel);
+    if (judged) signatureFetch.emplace(baseUrl);
+    out.fetched = FetchManifest(baseUrl, request.manifestPath, request.cancel);
     if (out.fetched) out.fetched = ReadFetched(request.manifestPath, kMaxManifestBytes, out.bytes);
     if (!out.fetched) return out;
     if (!judged) {
@@ -97,9 +97,33 @@ FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request) {
         Remove(request.manifestPath);
         return out;
     }
-    RaiseAcceptedSerial(appDataDir, *verdict.fields.serial);
+    RaiseAcceptedSerial(appDataDir, *verdict.fields.serial, ReadManifest(out.ini).mirrors);
     out.programs = verdict.fields.programs;
     return out;
+}
+
+// Down, not refusing: no answer, or a 5xx. Only then may a mirror stand in.
+bool ServerDown(const FutureDownloads::DownloadResult& fetched) {
+    using FutureDownloads::DownloadError;
+    return fetched.error == DownloadError::Transport || fetched.error == DownloadError::Truncated ||
+           (fetched.error == DownloadError::HttpStatus && fetched.httpStatus >= 500);
+}
+
+}  // namespace
+
+FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request) {
+    FetchedManifest out = FetchFrom(request.baseUrl, request);
+    // A copy is believed only as far as a signature vouches for it: without keys, the server alone.
+    if (!request.keys || !request.keys->required || out.Usable() || !ServerDown(out.fetched)) return out;
+    for (const std::string& mirror : LoadAccepted(request.manifestPath.parent_path()).mirrors) {
+        if (request.cancel && request.cancel->load()) break;
+        FetchedManifest copy = FetchFrom(mirror, request);
+        if (copy.Usable()) {
+            copy.source = mirror;
+            return copy;
+        }
+    }
+    return out;  // the player hears of the server, the one address they know
 }
 
 }  // namespace packwell

@@ -32,13 +32,16 @@ struct FetchedManifest {
     IniData ini;                              // those bytes parsed, once
     // Set when a signed manifest was accepted: the programs it vouches for.
     std::optional<ProgramDigests> programs;
+    // The mirror it came from, the server being down; empty: the server.
+    std::string source;
 
     bool Usable() const { return fetched && refusal == TrustRefusal::None; }
 };
 
 // Fetches the manifest (the caller deleted the old one) and, with required keys, its signature,
 // and judges them. A refused manifest does not stay on the disk; an accepted one raises the kept
-// serial.
+// serial and keeps its mirrors. With required keys, a server that does not answer or answers 5xx
+// is stood in for by the mirrors the last accepted manifest listed, judged the same way.
 FetchedManifest FetchTrustedManifest(const ManifestFetchRequest& request);
 
 }  // namespace packwell

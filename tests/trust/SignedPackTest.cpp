@@ -239,5 +239,37 @@ TEST_F(SignedPack, WithoutKeysTheSamePackIsTakenAsItComesAsBefore) {
     EXPECT_EQ(test::readFile(Mod("a.jar")), kMod);
 }
 
+// The server down (503), the manifest comes from a mirror the last accepted one listed, when its
+// signature vouches for it: the pack is synced from there. A mirror's manifest the keys do not
+// vouch for is refused as the server's would be.
+TEST_F(SignedPack, WithTheServerDownTheManifestComesFromAMirrorOnlyWhenSigned) {
+    test::HttpServer mirror;
+    const std::string lists = Lists() + "[mirrors]\r\nCount=1\r\nurl1=" + mirror.url("") + "\r\n";
+    client_.Publish(Pack::Signed(lists, 5));
+    ASSERT_EQ(Sync(), 0) << log_;
+    EXPECT_EQ(LoadAccepted(client_.DataDir()).mirrors, std::vector<std::string>{mirror.url("")});
+
+    fs::remove(Mod("a.jar"));
+    client_.tmp.write("game/mods/1.12.2/old.jar", "old");
+    for (const char* path : {"/Update", "/Update.sig", "/mods3/a.jar"}) client_.server.serve(path, "busy", 503);
+    Pack tampered = Pack::Signed(lists, 6);
+    tampered.manifest[tampered.manifest.find("mod1=a.jar")] = 'M';
+    mirror.serve("/Update", tampered.manifest);
+    mirror.serve("/Update.sig", tampered.signature);
+    mirror.serve("/mods3/a.jar", kMod);
+    EXPECT_EQ(Sync(), 2) << log_;
+    EXPECT_FALSE(fs::exists(Mod("a.jar")));
+    EXPECT_TRUE(fs::exists(Mod("old.jar"))) << "nothing acted on";
+    EXPECT_EQ(LoadAcceptedSerial(client_.DataDir()), 5);
+
+    const Pack good = Pack::Signed(lists, 6);
+    mirror.serve("/Update", good.manifest);
+    mirror.serve("/Update.sig", good.signature);
+    EXPECT_EQ(Sync(), 0) << log_;
+    EXPECT_EQ(test::readFile(Mod("a.jar")), kMod);
+    EXPECT_FALSE(fs::exists(Mod("old.jar")));
+    EXPECT_EQ(LoadAcceptedSerial(client_.DataDir()), 6);
+}
+
 }  // namespace
 }  // namespace packwell
