@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 
 #include "core/extras/ForgeInstall.h"
 #include "tests/packtool/PackFixture.h"
+#include "tests/support/HttpServer.h"
+#include "tools/packwell-pack/MirrorCheck.h"
 #include "tools/packwell-pack/PackCheck.h"
 #include "tools/packwell-pack/PackRefresh.h"
 
@@ -191,6 +194,30 @@ TEST(Check, HostileNameIsShownEscapedAndNeverOpened) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].kind, Kind::UnsafeName);
     EXPECT_NE(problems[0].text.find("../outside.jar\\x1B[2J"), std::string::npos) << problems[0].text;
+}
+
+// Each mirror is asked for every mod and held to the digest the clients hold it to: a copy
+// missing or of other bytes is one line naming the mirror and the file; a good mirror gives none.
+TEST(Check, MirrorsMissingOrDifferentCopiesAreNamed) {
+    test::PackFixture pack;
+    test::HttpServer good, bad;
+    for (const auto& [name, body] : pack.mods) {
+        good.serveFile("/mods3/" + name, body, "\"g\"");
+        if (name != "zz_last.jar") bad.serveFile("/mods3/" + name, name.starts_with("B") ? std::string(body.size(), 'X') : body, "\"b\"");
+    }
+    RefreshRequest request{.dir = pack.dir};
+    request.mirrors = {good.url(""), bad.url("")};
+    RefreshPack(request);
+
+    const std::vector<MirrorFault> faults = CheckMirrors(pack.dir);
+
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].mirror, bad.url(""));
+    EXPECT_EQ(faults[0].file, "Baubles-1.12-1.5.2.jar");
+    EXPECT_THAT(faults[0].what, ::testing::StartsWith("differs"));
+    EXPECT_EQ(faults[1].file, "zz_last.jar");
+    EXPECT_EQ(faults[1].what, "missing (HTTP 404)");
+    EXPECT_EQ(good.requestCount(), pack.mods.size());
 }
 
 }  // namespace

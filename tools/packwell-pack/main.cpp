@@ -15,7 +15,9 @@
 #include "core/trust/SignedFields.h"
 #include "core/trust/TrustKeys.h"
 #include "platform/Console.h"
+#include "tools/packwell-pack/MirrorCheck.h"
 #include "tools/packwell-pack/PackCheck.h"
+#include "tools/packwell-pack/PackLayout.h"
 #include "tools/packwell-pack/PackFiles.h"
 #include "tools/packwell-pack/PackRefresh.h"
 #include "tools/packwell-pack/PackServer.h"
@@ -152,6 +154,12 @@ int Check(const Arguments& a) {
     for (const auto& p : problems) {
         std::cout << (p.warning ? "warning: " : "") << p.text << "\n";
         if (!p.warning) ++count;
+    }
+    if (a.flag) {
+        const std::vector<MirrorFault> faults = CheckMirrors(packwell::PathFromUtf8(a.dir));
+        for (const MirrorFault& f : faults)
+            std::cout << "mirror " << f.mirror << ": " << Shown(f.file) << ": " << f.what << "\n";
+        count += faults.size();
     }
     std::cout.flush();
     if (count == 0) {
