@@ -43,7 +43,7 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
         {
             std::lock_guard lock(mutex_);
             log_.push_back({req.method, req.path, req.get_header_value("User-Agent"), req.get_header_value("Range"),
-                            req.get_header_value("If-Range")});
+                            req.get_header_value("If-Range"), req.get_header_value("Via")});
         }
         const std::shared_ptr<const Route> route = find(req.path);
         if (!route) {

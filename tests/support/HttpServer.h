@@ -28,6 +28,7 @@ public:
         std::string userAgent;
         std::string range;    // the Range header, empty when none
         std::string ifRange;  // the If-Range header
+        std::string via;      // the Via header: a proxy the request came through
     };
 
     // How the first requests of a path fail before it is served as asked.

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/NginxProcess.h"
+#include "tests/support/HostProgram.h"
 #include "tests/support/TestSystem.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +20,10 @@ std::string ReadAll(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string NginxProgram() {
+    return HostProgram({"/usr/sbin/nginx", "/usr/bin/nginx", "/usr/local/sbin/nginx", "/usr/local/bin/nginx"});
 }
 
 }  // namespace
@@ -54,7 +58,7 @@ bool Nginx::start(const fs::path& root, const std::string& connectionRate) {
     if (program.empty()) throw std::runtime_error("nginx is not installed");
     port_ = FreeLoopbackPort();
     // nginx reads the system's own paths (under Wine: the Unix ones).
-    const std::string d = NginxPath(dir_);
+    const std::string d = HostPath(dir_);
     const fs::path conf = dir_ / "nginx.conf";
     {
         std::ofstream out(conf);
@@ -69,30 +73,17 @@ bool Nginx::start(const fs::path& root, const std::string& connectionRate) {
             << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
             << "  scgi_temp_path " << d << "/scgi;\n"
             << (connectionRate.empty() ? "" : "  limit_rate " + connectionRate + ";\n")
-            << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root \"" << NginxPath(root) << "\";\n"
+            << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root \"" << HostPath(root) << "\";\n"
             << "  }\n}\n";
     }
-    const fs::path pidFile = dir_ / "nginx.pid";
-    std::error_code ec;
-    fs::remove(pidFile, ec);
-    pid_ = StartNginx(program, {"-e", d + "/error.log", "-p", d + "/", "-c", NginxPath(conf)});
-    // The port may answer before nginx has it: another test's server given the same free port
-    // meanwhile, while nginx still retries its bind. nginx writes its pid file only once bound.
-    for (int i = 0; i < 1000; ++i) {
-        if (NginxEnded(pid_)) {  // ended: most likely the port was taken
-            pid_ = -1;
-            return false;
-        }
-        if (fs::exists(pidFile, ec) && LoopbackPortAnswers(port_)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    stop();
-    return false;
+    pid_ = StartHostServer(program, {"-e", d + "/error.log", "-p", d + "/", "-c", HostPath(conf)}, port_,
+                           dir_ / "nginx.pid");
+    return pid_ > 0;
 }
 
 void Nginx::stop() {
     if (pid_ <= 0) return;
-    StopNginx(pid_, port_, dir_ / "nginx.pid");
+    StopHostProgram(pid_, port_, dir_ / "nginx.pid");
     pid_ = -1;
 }
 

@@ -1,7 +1,8 @@
-#include "tests/support/NginxProcess.h"
+#include "tests/support/HostProgram.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -39,15 +40,19 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-// The Linux machine's nginx: the tests run under Wine, where a Windows program can start it.
-std::string NginxProgram() {
+// The Linux machine's programs: the tests run under Wine, where a Windows program can start them
+// through the Z: drive.
+std::string HostProgram(std::initializer_list<const char*> unixPaths) {
     if (!WineUnixFileName()) return {};
-    for (const char* p : {"Z:\\usr\\sbin\\nginx", "Z:\\usr\\bin\\nginx"})
-        if (fs::exists(p)) return p;
+    for (const char* p : unixPaths) {
+        std::string windowsPath = std::string("Z:") + p;
+        std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+        if (fs::exists(windowsPath)) return windowsPath;
+    }
     return {};
 }
 
-std::string NginxPath(const fs::path& path) {
+std::string HostPath(const fs::path& path) {
     const UnixFileName convert = WineUnixFileName();
     char* unixPath = convert ? convert(fs::absolute(path).c_str()) : nullptr;
     if (!unixPath) throw std::runtime_error("no Unix path for " + Utf8FromPath(path));
@@ -56,18 +61,18 @@ std::string NginxPath(const fs::path& path) {
     return result;
 }
 
-// A Unix process started from Wine has no handle to wait on: nginx is known by its pid file.
-long long StartNginx(const std::string& program, const std::vector<std::string>& args) {
+// A Unix process started from Wine has no handle to wait on: it is known by its pid file.
+long long StartHostProgram(const std::string& program, const std::vector<std::string>& args) {
     std::string line = Quoted(program);
     for (const std::string& a : args) line += " " + Quoted(a);
     RunHostProgram(line);
     return 1;
 }
 
-bool NginxEnded(long long) { return false; }
+bool HostProgramEnded(long long) { return false; }
 
-void StopNginx(long long, int port, const fs::path& pidFile) {
-    RunHostProgram("Z:\\bin\\sh -c " + Quoted("kill $(cat '" + NginxPath(pidFile) + "')"));
+void StopHostProgram(long long, int port, const fs::path& pidFile) {
+    RunHostProgram("Z:\\bin\\sh -c " + Quoted("kill $(cat '" + HostPath(pidFile) + "')"));
     for (int i = 0; i < 500 && LoopbackPortAnswers(port); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

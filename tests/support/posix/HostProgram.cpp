@@ -1,4 +1,4 @@
-#include "tests/support/NginxProcess.h"
+#include "tests/support/HostProgram.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -11,15 +11,15 @@ extern char** environ;
 
 namespace packwell::test {
 
-std::string NginxProgram() {
-    for (const char* p : {"/usr/sbin/nginx", "/usr/bin/nginx", "/usr/local/sbin/nginx", "/usr/local/bin/nginx"})
+std::string HostProgram(std::initializer_list<const char*> unixPaths) {
+    for (const char* p : unixPaths)
         if (::access(p, X_OK) == 0) return p;
     return {};
 }
 
-std::string NginxPath(const std::filesystem::path& path) { return path.string(); }
+std::string HostPath(const std::filesystem::path& path) { return path.string(); }
 
-long long StartNginx(const std::string& program, const std::vector<std::string>& args) {
+long long StartHostProgram(const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -31,12 +31,12 @@ long long StartNginx(const std::string& program, const std::vector<std::string>&
     return pid;
 }
 
-bool NginxEnded(long long pid) {
+bool HostProgramEnded(long long pid) {
     int status = 0;
     return ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == pid;
 }
 
-void StopNginx(long long pid, int, const std::filesystem::path&) {
+void StopHostProgram(long long pid, int, const std::filesystem::path&) {
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     int status = 0;
     ::waitpid(static_cast<pid_t>(pid), &status, 0);
