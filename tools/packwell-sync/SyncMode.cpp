@@ -8,6 +8,7 @@
 #include "core/settings/SharedValues.h"
 #include "core/sync/SyncRun.h"
 #include "core/sync/UiQueue.h"
+#include "platform/Environment.h"
 #include "tools/packwell-sync/CheckMode.h"
 #include "tools/packwell-sync/InStep.h"
 #include "tools/packwell-sync/StopSignal.h"
@@ -69,6 +70,8 @@ ExitStatus RunSync(const Options& options, std::ostream& out, std::ostream& err,
         request.turbo = options.turbo.value_or(
             IniFile(SettingsIniPath()).ReadBool(settings::kSection, settings::kTurbo, true));
         request.setups = false;
+        // The update-day benchmark's peer: every client retrying on the same beat, as before jitter.
+        request.retry.jitter = !platform::NonEmptyEnvironmentValue("PACKWELL_LOCKSTEP_RETRIES");
 
         HeadlessHost host(progress, *checked, options.clean, log);
         UiQueue queue;
