@@ -23,11 +23,12 @@ Tinyproxy::Tinyproxy() {
     if (program.empty()) throw std::runtime_error("tinyproxy is not installed");
     dir_ = MakeTempFolder("packwell-tinyproxy-");
     const std::string d = HostPath(dir_);
-    // Another program may take the chosen port before tinyproxy binds it: try a few.
+    // Another program may take the chosen port before tinyproxy binds it: try a few. Its
+    // configuration is written with bare line feeds, which is all it reads.
     for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) {
         port_ = FreeLoopbackPort();
         const fs::path conf = dir_ / "tinyproxy.conf";
-        std::ofstream(conf) << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 32\nAllow 127.0.0.1\n"
+        std::ofstream(conf, std::ios::binary) << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 32\nAllow 127.0.0.1\n"
                             << "LogFile \"" << d << "/tinyproxy.log\"\nLogLevel Info\n"
                             << "PidFile \"" << d << "/tinyproxy.pid\"\nViaProxyName \"" << kViaName << "\"\n";
         pid_ = StartHostServer(program, {"-d", "-c", HostPath(conf)}, port_, dir_ / "tinyproxy.pid");
