@@ -44,6 +44,11 @@ StepResult NoteRetries(StepResult result, int retries) {
     return result;
 }
 
+// Whether a failure's Retry-After asks for a longer wait than another's.
+bool AsksLonger(const FutureDownloads::DownloadResult& a, const FutureDownloads::DownloadResult& b) {
+    return a.retryAfter.value_or(std::chrono::seconds(0)) > b.retryAfter.value_or(std::chrono::seconds(0));
+}
+
 // Names the copy a file came from when it was not the server.
 StepResult NoteSource(StepResult result, const std::string& source) {
     if (source.empty() || result.kind == StepKind::Failed) return result;
@@ -96,10 +101,7 @@ StepResult FetchInto(const std::string& url, const fs::path& saveTo, const Fetch
             sources.Done(*s, FutureDownloads::IsSourceFault(*result));
             if (context.watch) context.watch->Note(at, *result);
             if (*result || !FutureDownloads::IsSourceFault(*result)) break;
-            if (FutureDownloads::IsTransient(*result) &&
-                (!waitFor || result->retryAfter.value_or(std::chrono::seconds(0)) >
-                                 waitFor->retryAfter.value_or(std::chrono::seconds(0))))
-                waitFor = *result;
+            if (FutureDownloads::IsTransient(*result) && (!waitFor || AsksLonger(*result, *waitFor))) waitFor = *result;
         }
         if (!result) return Failure(run_texts::kGivenUpDetail);
         if (*result || !FutureDownloads::IsSourceFault(*result) || !waitFor || !context.retry ||
