@@ -114,4 +114,18 @@ bool IniData::ReadBool(const std::string& Section, const std::string& Key, bool 
     return ReadInteger(Section, Key, Default ? 1 : 0) != 0;
 }
 
+std::vector<std::string> IniData::SectionNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, keys] : sections_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> IniData::KeyNames(const std::string& Section) const {
+    std::vector<std::string> names;
+    const auto it = sections_.find(ini::FoldName(Section));
+    if (it != sections_.end())
+        for (const auto& [key, value] : it->second) names.push_back(key);
+    return names;
+}
+
 }  // namespace packwell

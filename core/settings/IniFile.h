@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace packwell {
 
@@ -26,6 +27,9 @@ public:
     // The same conversion over 64 bits, for file sizes.
     std::int64_t ReadInt64(const std::string& Section, const std::string& Key, std::int64_t Default) const;
     bool ReadBool(const std::string& Section, const std::string& Key, bool Default) const;
+    // The sections, and one section's keys, as read: their names folded as lookups fold them, in order.
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::string> KeyNames(const std::string& Section) const;
 
 private:
     // section (lower case) -> key (lower case) -> value, first occurrence wins

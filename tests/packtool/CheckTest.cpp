@@ -87,14 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"the right digest in capitals", [](const PackFixture& p) { p.setManifest(WithDigest(Upper(kDigestOfZ))); }, {}},
         CheckCase{"unsafe name",
                   [](const PackFixture& p) { p.setManifest(Replaced(kModList, "mod3=zz_last.jar", "mod3=..\\zz_last.jar")); },
-                  {Kind::UnsafeName}},
+                  {Kind::UnsafeName, Kind::Unlisted}},
         CheckCase{"name longer than a file system holds",
                   [](const PackFixture& p) {
                       std::string cyrillic;
                       for (int i = 0; i < 128; ++i) cyrillic += "Я";  // 256 bytes, 128 letters
                       p.setManifest(Replaced(kModList, "mod3=zz_last.jar", "mod3=" + cyrillic));
                   },
-                  {Kind::NameTooLong}},
+                  {Kind::NameTooLong, Kind::Unlisted}},
         CheckCase{"marker phrase inside a file, split over a line break",
                   [](const PackFixture& p) {
                       std::string body(3000, 'b');
@@ -109,13 +109,33 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const PackFixture& p) {
                       p.setManifest(Replaced(kModList, "mod2=[1.12.2] Journey Map (client).jar\r\n", ""));
                   },
-                  {Kind::Gap}},
+                  {Kind::Gap, Kind::Unlisted}},
         CheckCase{"entry beyond Count",
                   [](const PackFixture& p) { p.setManifest(Replaced(kModList, "Count=3", "Count=2")); },
-                  {Kind::BeyondCount}},
+                  {Kind::BeyondCount, Kind::Unlisted}},
         CheckCase{"Count not a number",
                   [](const PackFixture& p) { p.setManifest(Replaced(kModList, "Count=3", "Count=3 mods")); },
-                  {Kind::BadCount}},
+                  {Kind::BadCount, Kind::Unlisted, Kind::Unlisted, Kind::Unlisted}},
+        // What admins get wrong by hand: a misspelt section or key, a Count below the entries, a
+        // new file never listed. Clients would see no mods, or one less, and report the folder in step.
+        CheckCase{"misspelt section",
+                  [](const PackFixture& p) { p.setManifest(Replaced(kModList, "[modlist]", "[modlst]")); },
+                  {Kind::UnreadSection, Kind::Unlisted, Kind::Unlisted, Kind::Unlisted}},
+        CheckCase{"misspelt key",
+                  [](const PackFixture& p) { p.setManifest(Replaced(kModList, "mod1size=3000", "mod1sise=3000")); },
+                  {Kind::UnreadKey, Kind::BadSize}},
+        CheckCase{"a key with a leading zero and a line before any section",
+                  [](const PackFixture& p) { p.setManifest("owner=me\r\n" + kModList + "mod01size=3000\r\n"); },
+                  {Kind::UnreadKey, Kind::UnreadKey}},
+        CheckCase{"Count below the entries by two",
+                  [](const PackFixture& p) { p.setManifest(Replaced(kModList, "Count=3", "Count=1")); },
+                  {Kind::BeyondCount, Kind::BeyondCount, Kind::Unlisted, Kind::Unlisted}},
+        CheckCase{"a new mod never listed",
+                  [](const PackFixture& p) { p.write("mods3/new-mod.jar", "new"); },
+                  {Kind::Unlisted}},
+        CheckCase{"a mirror that is no address",
+                  [](const PackFixture& p) { p.setManifest(kModList + "[mirrors]\r\nCount=2\r\nurl1=https://cdn.example/p\r\nurl2=cdn.example\r\n"); },
+                  {Kind::BadMirror}},
         CheckCase{"size not a number", [](const PackFixture& p) { p.setManifest(Replaced(kModList, "mod3size=1", "mod3size=1b")); },
                   {Kind::BadSize}},
         CheckCase{"same name twice and a letter-case twin",
@@ -190,7 +210,8 @@ TEST(Check, HostileNameIsShownEscapedAndNeverOpened) {
     PackFixture pack;
     pack.write("outside.jar", "x");
     pack.setManifest(Replaced(kModList, "mod3=zz_last.jar", "mod3=../outside.jar\x1b[2J"));
-    const std::vector<Problem> problems = CheckPack(pack.dir);
+    std::vector<Problem> problems = CheckPack(pack.dir);
+    std::erase_if(problems, [](const Problem& p) { return p.kind == Kind::Unlisted; });  // zz_last.jar, no longer named
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].kind, Kind::UnsafeName);
     EXPECT_NE(problems[0].text.find("../outside.jar\\x1B[2J"), std::string::npos) << problems[0].text;

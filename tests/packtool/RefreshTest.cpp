@@ -83,6 +83,21 @@ TEST(Refresh, ReportsWhatChangedAndKeepsTheAdminsLines) {
 }
 
 #ifndef _WIN32
+// A mod holding an error-page phrase would be thrown away by every client: refused with the
+// reason, and the manifest stays as it was.
+TEST(Refresh, RefusesAFileClientsTakeForAnErrorPage) {
+    PackFixture pack;
+    pack.setManifest("[modlist]\r\nCount=0\r\n");
+    pack.write("mods3/page.jar", "<html>404: Not Found</html>");
+    try {
+        RefreshPack({pack.dir, std::nullopt});
+        FAIL() << "refresh listed the file";
+    } catch (const PackError& e) {
+        EXPECT_NE(std::string(e.what()).find("mods3/page.jar: contains \"404: Not Found\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(pack.manifest(), "[modlist]\r\nCount=0\r\n");
+}
+
 // Names a Linux folder can hold and a Windows one cannot (a backslash, a trailing blank, bytes
 // that are no text): only a pack prepared on Linux can offer them.
 TEST(Refresh, RefusesNamesClientsDoNotAcceptAndWritesNothing) {

@@ -1,5 +1,6 @@
 #include "tools/packwell-pack/PackCheck.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -196,8 +197,10 @@ private:
         if (signed_) CheckSigned(text.str(), ini);
 
         std::set<std::string> mods;  // as Windows compares names
+        std::set<std::string> listed;
         for (const auto& [i, name] : CheckList(ini, "modlist")) {
             mods.insert(WindowsNameKey(name));
+            listed.insert(name);
             const std::string sizeKey = "mod" + std::to_string(i) + "size";
             const auto size = Integer(ini, "modlist", sizeKey);
             const std::string where = "modlist: " + sizeKey + ": ";
@@ -211,12 +214,16 @@ private:
             CheckPublishedFile(std::string(kModsFolder) + "/" + name,
                                size && *size >= 0 ? std::optional<std::int64_t>(*size) : std::nullopt, digest);
         }
+        CheckUnlisted(listed);
         for (const auto& [i, name] : CheckList(ini, "dellist")) {
             if (mods.contains(WindowsNameKey(name)))
                 Add(Kind::DeletesAMod, "dellist: mod" + std::to_string(i) + " \"" + Shown(name) +
                                            "\" is also a mod of the pack (as Windows reads names, letter case aside); "
                                            "clients keep it instead of deleting it");
         }
+
+        CheckMirrorList(ini);
+        CheckLayout(ini);
 
         if (HasKey(ini, "Update", "lastversion")) {
             const std::string version = ini.ReadString("Update", "lastversion", "");
@@ -235,7 +242,7 @@ private:
         const std::string head = section + ": ";
         const auto count = Integer(ini, section, "Count");
         std::int32_t n = count.value_or(0);
-        bool countUsable = false;  // whether entries after it say something about the numbering
+        bool countUsable = false;  // whether keys after it say something about the numbering
         if (!HasKey(ini, section, "Count")) {
             if (HasKey(ini, section, "mod1")) Add(Kind::BadCount, head + "no \"Count\"; clients read none of its entries");
         } else if (!count) {
@@ -284,15 +291,106 @@ private:
                                          " only in letter case; Windows clients keep one file for both");
             usable.emplace_back(i, name);
         }
-        if (countUsable && HasKey(ini, section, "mod" + std::to_string(n + 1)))
-            Add(Kind::BeyondCount, head + "mod" + std::to_string(n + 1) + " lies beyond \"Count\" " +
-                                       std::to_string(n) + " and is ignored by clients");
+        if (countUsable) counts_[section] = n;
         return usable;
+    }
+
+    // Each mirror an address clients take.
+    void CheckMirrorList(const IniData& ini) {
+        const auto count = Integer(ini, "mirrors", "Count");
+        if (!count) {
+            if (HasKey(ini, "mirrors", "Count") || HasKey(ini, "mirrors", "url1"))
+                Add(Kind::BadCount, "mirrors: \"Count\" missing or not a number; clients read none of its entries");
+            return;
+        }
+        counts_["mirrors"] = std::clamp<std::int32_t>(*count, 0, kMaxMirrors);
+        for (std::int32_t i = 1; i <= counts_["mirrors"]; ++i) {
+            const std::string key = "url" + std::to_string(i);
+            const std::string text = ini.ReadString("mirrors", key, "");
+            if (!MirrorBase(text))
+                Add(Kind::BadMirror, "mirrors: " + key + ": \"" + Shown(text) +
+                                         "\" is not an http:// or https:// base address; clients leave it out");
+        }
+    }
+
+    // Every section and key clients would not read: a misspelt one means a list or a value they
+    // never see. Keys numbered past a usable "Count" are named once per number.
+    void CheckLayout(const IniData& ini) {
+        for (const std::string& section : ini.SectionNames()) {
+            if (section.empty()) {  // lines before the first header
+                for (const std::string& key : ini.KeyNames(section))
+                    Add(Kind::UnreadKey, Shown(key) + ": before any section; clients do not read it");
+                continue;
+            }
+            const auto known = kReadKeys.find(section);
+            if (known == kReadKeys.end()) {
+                Add(Kind::UnreadSection, "[" + Shown(section) + "]: clients read no such section (they read [Update], "
+                                         "[modlist], [dellist] and [mirrors])");
+                continue;
+            }
+            std::set<std::int32_t> beyond;
+            for (const std::string& key : ini.KeyNames(section)) {
+                const auto numbered = NumberedKey(key, known->second);
+                if (!numbered && !known->second.fixed.contains(key)) {
+                    Add(Kind::UnreadKey, section + ": " + Shown(key) + ": clients do not read this key");
+                    continue;
+                }
+                const auto count = counts_.find(section);
+                if (numbered && count != counts_.end() && *numbered > count->second) beyond.insert(*numbered);
+            }
+            for (const std::int32_t i : beyond)
+                Add(Kind::BeyondCount, section + ": " + known->second.numbered.front() + std::to_string(i) +
+                                           " lies beyond \"Count\" " + std::to_string(counts_.at(section)) +
+                                           " and is ignored by clients");
+        }
+    }
+
+    // The files of mods3 no usable entry names: an admin's new mod that never reached the list.
+    void CheckUnlisted(const std::set<std::string>& listed) {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(dir_ / kModsFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = Utf8FromPath(it->path().filename());
+            std::error_code fileEc;
+            if (name.starts_with(".") || !it->is_regular_file(fileEc) || listed.contains(name)) continue;
+            Add(Kind::Unlisted, std::string(kModsFolder) + "/" + Shown(name) +
+                                    ": not in the manifest; clients never fetch it (run refresh)");
+        }
+    }
+
+    // What clients read of a section: keys of their own, and keys of a name and a number from 1
+    // ("mod1", "mod1size"): the names before the number and what may follow it.
+    struct ReadKeys {
+        std::set<std::string> fixed;
+        std::vector<std::string> numbered;  // the name before the number; one only, in use here
+        std::set<std::string> suffixes;     // what may follow the number ("" for none)
+    };
+    static inline const std::map<std::string, ReadKeys> kReadKeys = {
+        {"update",
+         {{"lastversion", "serial", "expires", "exesha256", "linuxsha256", "setupssha256", "forgesha256"}, {}, {}}},
+        {"modlist", {{"count"}, {"mod"}, {"", "size", "sha256"}}},
+        {"dellist", {{"count"}, {"mod"}, {""}}},
+        {"mirrors", {{"count"}, {"url"}, {""}}},
+    };
+
+    // The number of a numbered key clients read ("mod12size": 12), none for any other key.
+    static std::optional<std::int32_t> NumberedKey(const std::string& key, const ReadKeys& read) {
+        for (const std::string& name : read.numbered) {
+            if (!key.starts_with(name)) continue;
+            std::size_t end = name.size();
+            while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
+            const std::string digits = key.substr(name.size(), end - name.size());
+            // Clients ask for "mod1", never "mod01": a leading zero is another key.
+            if (digits.empty() || digits.front() == '0' || digits.size() > 9 || !read.suffixes.contains(key.substr(end)))
+                continue;
+            return static_cast<std::int32_t>(std::stol(digits));
+        }
+        return std::nullopt;
     }
 
     fs::path dir_;
     const CheckOptions& options_;
     bool signed_ = false;
+    std::map<std::string, std::int32_t> counts_;  // each list's "Count", where it is usable
     std::vector<Problem> problems_;
 };
 

@@ -17,6 +17,10 @@ struct Problem {
         BadCount,        // "Count" absent while entries exist, not a number, negative or too large
         Gap,             // a mod<i> key missing inside 1..Count
         BeyondCount,     // an entry after Count, which clients ignore
+        UnreadSection,   // a section clients never read ("[modlst]")
+        UnreadKey,       // a key of a section clients read that they never look at ("mod1sise")
+        Unlisted,        // a file in mods3 the manifest does not list: clients never fetch it
+        BadMirror,       // a [mirrors] entry that is no http(s) base address
         EmptyName,
         UnsafeName,      // a name a client refuses or reads back differently
         NameTooLong,     // more than 255 bytes of UTF-8: no file system holds such a name

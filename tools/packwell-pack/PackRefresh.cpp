@@ -103,6 +103,7 @@ std::size_t HashMods(const fs::path& folder, const fs::path& stateFile, std::vec
                      std::vector<std::string>& notes) {
     HashCache state = HashCache::Load(stateFile);
     std::size_t read = 0;
+    std::vector<std::string> refused;
     for (ManifestEntry& mod : mods) {
         const std::int64_t readAt = HashCache::Now();
         std::optional<platform::Sha256Digest> known;
@@ -117,6 +118,12 @@ std::size_t HashMods(const fs::path& folder, const fs::path& stateFile, std::vec
         }
         if (file.kind == FutureDownloads::SavedFile::None || (!file.sha256 && !known))
             throw PackError("cannot read " + Utf8FromPath(folder / PathFromUtf8(mod.name)));
+        // Clients take such a file for the server's error page and throw every download of it away.
+        if (file.kind == FutureDownloads::SavedFile::ErrorPage) {
+            refused.push_back(std::string(kModsFolder) + "/" + Shown(mod.name) +
+                              ": contains \"404: Not Found\" or \"unknown domain\"; clients throw it away as an error page");
+            continue;
+        }
         mod.size = file.stamp.size;  // the size of the content hashed, should it have changed since the listing
         mod.sha256 = file.sha256 ? file.sha256 : known;
         if (file.sha256) {
@@ -125,6 +132,7 @@ std::size_t HashMods(const fs::path& folder, const fs::path& stateFile, std::vec
         }
     }
     if (!state.Save(stateFile)) notes.push_back("could not write " + Utf8FromPath(stateFile) + "; the next refresh reads every file again");
+    if (!refused.empty()) throw PackError(Lines(refused));
     return read;
 }
 
