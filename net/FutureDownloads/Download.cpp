@@ -192,6 +192,8 @@ DownloadResult Classify(const detail::TransferResult& transfer, const Receiver& 
             return Fail(DownloadError::Truncated, transfer.detail, status);
         case detail::TransferEnd::Transport:
             return Fail(DownloadError::Transport, transfer.detail, status);
+        case detail::TransferEnd::Secure:
+            return Fail(DownloadError::Secure, transfer.detail, status);
     }
     switch (receiver.refused) {
         case DownloadError::HttpStatus:

@@ -18,6 +18,9 @@ std::string FailureText(const DownloadResult& result) {
         case DownloadError::TooLarge: return "файл больше допустимого размера";
         case DownloadError::HashMismatch: return "содержимое файла не совпадает с сервером";
         case DownloadError::BadAnswer: return "сервер прислал не то, что у него просили";
+        case DownloadError::Secure:
+            return "не удалось установить защищённое соединение с сервером (https): сертификат не признан или сервер не "
+                   "отвечает по https";
     }
     return "неизвестная ошибка";
 }

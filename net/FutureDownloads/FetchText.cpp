@@ -67,6 +67,8 @@ FetchedText FetchText(const std::string& Url, std::int64_t maxBytes, const std::
             return {Failed(DownloadError::HttpStatus, status, "HTTP status " + std::to_string(status)), {}};
         case detail::TransferEnd::Truncated:
             return {Failed(DownloadError::Truncated, status, transfer.detail), {}};
+        case detail::TransferEnd::Secure:
+            return {Failed(DownloadError::Secure, status, transfer.detail), {}};
         case detail::TransferEnd::Transport:
             break;
     }

@@ -30,6 +30,7 @@ enum class DownloadError {
     TooLarge,        // longer than DownloadOptions::maxBytes, announced or as it arrived
     HashMismatch,    // the body is not the one DownloadOptions::sha256 names
     BadAnswer,       // not the bytes asked for: a range other than the rest, an encoding never asked for
+    Secure,          // an https address without a secure connection: no TLS there, or a certificate not trusted
 };
 
 struct DownloadResult {

@@ -56,7 +56,8 @@ enum class TransferEnd {
     Cancelled,   // the cancel flag was set
     HttpStatus,  // the final status was 400 or more
     Truncated,   // fewer bytes than announced
-    Transport,   // refused, unreachable, TLS, time-out, a redirect that may not be followed, ...
+    Transport,   // refused, unreachable, time-out, a redirect that may not be followed, ...
+    Secure,      // no secure connection: the TLS handshake failed, or the certificate is not trusted
 };
 
 struct TransferResult {

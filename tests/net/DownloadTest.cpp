@@ -175,6 +175,18 @@ TEST_F(DownloadTest, UnreachableServerIsFalseWithoutFile) {
     ExpectFolderHolds({});
 }
 
+// A server that answers, but not in TLS: the player is told the secure connection failed, not that
+// the line is down.
+TEST_F(DownloadTest, HttpsToAServerWithoutTlsIsASecureConnectionFailure) {
+    server.serve("/Update.ini", "[Update]\n");
+    std::string url = server.url("/Update.ini");
+    url.replace(0, 4, "https");
+    const DownloadResult r = Download(url, dir / "Update.ini");
+    EXPECT_EQ(r.error, DownloadError::Secure) << r.detail;
+    EXPECT_NE(FailureText(r).find("защищённое соединение"), std::string::npos) << FailureText(r);
+    ExpectFolderHolds({});
+}
+
 TEST_F(DownloadTest, ExistingTargetIsLeftAloneAndNothingIsSent) {
     server.serve("/a.jar", "new");
     const fs::path target = tmp.write("mods/a.jar", "old");

@@ -1,6 +1,7 @@
 // An address given as https is never left for plain http by a redirect: whoever can change the
 // answer on the way could otherwise send the client anywhere in the clear. Shown through the
 // transfer library itself, against a TLS server with a certificate the test makes and trusts.
+// And a certificate nobody trusts is told as what it is, not as a line that is down.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "net/FutureDownloads/FutureDownloads.h"
 #include "net/FutureDownloads/HttpTransfer.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
@@ -128,6 +130,24 @@ TEST(TlsRedirect, AnHttpsAddressIsNeverLeftForPlainHttp) {
     EXPECT_EQ(down.end, TransferEnd::Transport) << down.detail;
     EXPECT_TRUE(refused.body.empty());
     EXPECT_EQ(plain.requestCount(), 0u);
+}
+
+TEST(TlsRedirect, ACertificateTheSystemDoesNotTrustIsASecureConnectionFailure) {
+    TempDir tmp;
+    const fs::path cert = tmp.root() / "cert.pem", key = tmp.root() / "key.pem";
+    MakeCertificate(cert, key);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    TlsServer secure(cert, key);
+    secure.routes().Get("/Update.ini", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("[Update]\n", "text/plain");
+    });
+    secure.start();
+
+    // The system's trust alone, as a player's client has it: the self-signed certificate is not in it.
+    const FutureDownloads::DownloadResult r = FutureDownloads::Download(secure.url("/Update.ini"), tmp.root() / "Update.ini");
+    EXPECT_EQ(r.error, FutureDownloads::DownloadError::Secure) << r.detail;
+    EXPECT_NE(FutureDownloads::FailureText(r).find("защищённое соединение"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tmp.root() / "Update.ini"));
 }
 
 }  // namespace

@@ -56,6 +56,24 @@ struct Bridge {
     }
 };
 
+// The handshake or the certificate: the player's line to the server works, its security does not.
+bool IsTlsFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_USE_SSL_FAILED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 TransferResult Ended(TransferEnd end, const Bridge& bridge, std::string detail = {}) {
     return {end, bridge.begun ? bridge.status : ResponseStatus(bridge.easy), bridge.announced, std::move(detail),
             HeaderText(bridge.easy, "Retry-After")};
@@ -96,6 +114,7 @@ TransferResult RunTransfer(const TransferRequest& request, TransferSink& sink) {
     if (bridge.cancelled || code == CURLE_ABORTED_BY_CALLBACK) return Ended(TransferEnd::Cancelled, bridge, "cancelled");
     if (code == CURLE_HTTP_RETURNED_ERROR) return Ended(TransferEnd::HttpStatus, bridge);
     if (code == CURLE_PARTIAL_FILE) return Ended(TransferEnd::Truncated, bridge, transfer.ErrorText(code));
+    if (IsTlsFailure(code)) return Ended(TransferEnd::Secure, bridge, transfer.ErrorText(code));
     if (code != CURLE_OK) return Ended(TransferEnd::Transport, bridge, transfer.ErrorText(code));
     if (!bridge.Begin()) return Ended(TransferEnd::Refused, bridge);  // an empty body has no block
     if (bridge.announced >= 0 && bridge.delivered < bridge.announced)

@@ -18,6 +18,25 @@
 namespace FutureDownloads::detail {
 namespace {
 
+// The handshake or the certificate: the player's line to the server works, its security does not.
+bool IsTlsFailure(DWORD error) {
+    switch (error) {
+        case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
+        case ERROR_INTERNET_INVALID_CA:
+        case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+        case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+        case ERROR_INTERNET_SEC_CERT_ERRORS:
+        case ERROR_INTERNET_SEC_CERT_REVOKED:
+        case ERROR_INTERNET_SEC_CERT_NO_REV:
+        case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+        case ERROR_INTERNET_SEC_INVALID_CERT:
+        case ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 constexpr std::size_t kBlockSize = 128 * 1024;
 constexpr int kMaxRedirects = 20;
 constexpr auto kLook = std::chrono::milliseconds(100);
@@ -325,7 +344,9 @@ private:
         return {TransferEnd::Cancelled, status_, announced, "stopped"};
     }
 
-    TransferResult Failure(DWORD error) const { return {TransferEnd::Transport, status_, -1, InternetErrorText(error)}; }
+    TransferResult Failure(DWORD error) const {
+        return {IsTlsFailure(error) ? TransferEnd::Secure : TransferEnd::Transport, status_, -1, InternetErrorText(error)};
+    }
 
     void Close() {
         if (request_handle_) {
