@@ -1,5 +1,6 @@
 #pragma once
 // The console shows the program's text as it writes it: UTF-8.
+#include <cstddef>
 #include <memory>
 
 namespace platform {
@@ -19,5 +20,9 @@ private:
     struct Streams;
     std::unique_ptr<Streams> streams_;
 };
+
+// The width, in characters, of the terminal or console window standard error is shown in; 80
+// when it is none or does not say.
+std::size_t ErrorTerminalColumns();
 
 }  // namespace platform

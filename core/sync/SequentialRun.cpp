@@ -7,13 +7,14 @@ void RunSequential(const std::vector<std::string>& missingList, const SyncPaths&
     PartFilePublisher* const publisher = context.publisher;
     const auto report = [&log, &counters, &observer](const std::string& name, const StepResult& result) {
         ReportStep(result, name, log, counters);
-        if (observer) observer(name, result);
+        if (observer.finished) observer.finished(name, result);
     };
     for (const std::string& name : missingList) {
         if (context.cancel && context.cancel->load()) break;
         FetchContext step = context;
         step.named = [report, name](const StepResult& result) { report(name, result); };
         step.expected = ExpectedOf(expected, name);
+        if (observer.started) observer.started(name);
         // A name listed twice finds its first copy in place, as it would had that been named at once.
         if (publisher && publisher->Pending(paths.Target(name))) publisher->Flush();
         const StepResult result = GuardedStep([&] { return ObtainMod(paths, name, step); });

@@ -41,11 +41,12 @@ void TFlow::Execute(const WorkerShared& shared, FutureDownloads::ProgressBar* ba
     const std::string& name = shared.MissingList.at(static_cast<std::size_t>(FNumber - 1));
     // Also run by the publisher, possibly after this worker (and the dispatcher) are gone: it
     // holds only what the run owns.
-    const auto report = [&log = shared.Log, &counters = shared.Counters, observer = shared.Observer,
+    const auto report = [&log = shared.Log, &counters = shared.Counters, finished = shared.Observer.finished,
                          name](const StepResult& result) {
         ReportStep(result, name, log, counters);
-        if (observer) observer(name, result);
+        if (finished) finished(name, result);
     };
+    if (shared.Observer.started) shared.Observer.started(name);
     const StepResult result =
         GuardedStep([&] {
             return FetchInto(FFromInet, FSaveTo,
@@ -109,7 +110,7 @@ void TurboDispatcher::HandOutOrFail(int slot) {
         --itemNumber_;
         const StepResult failed{StepKind::Failed, 0, "файл уже загружается другим потоком или имя недопустимо"};
         ReportStep(failed, name, log_, counters_);
-        if (shared_.Observer) shared_.Observer(name, failed);
+        if (shared_.Observer.finished) shared_.Observer.finished(name, failed);
         return;
     }
     FlowRun(slot, itemNumber_, paths_.SourceUrl(name), paths_.Target(name));

@@ -45,4 +45,11 @@ struct Utf8Console::Streams {
 Utf8Console::Utf8Console() : streams_(std::make_unique<Streams>()) {}
 Utf8Console::~Utf8Console() = default;
 
+std::size_t ErrorTerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) && info.srWindow.Right > info.srWindow.Left)
+        return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+    return 80;
+}
+
 }  // namespace platform

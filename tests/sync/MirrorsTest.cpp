@@ -47,10 +47,10 @@ protected:
     std::map<std::string, std::string> RunWithDetails(RunRequest request) {
         std::map<std::string, std::string> details;
         std::mutex mutex;
-        SyncRun run(std::move(request), log, host, {}, queue.Poster(), [&](const std::string& name, const StepResult& r) {
+        SyncRun run(std::move(request), log, host, {}, queue.Poster(), OnFinished([&](const std::string& name, const StepResult& r) {
             const std::lock_guard lock(mutex);
             details[name] = r.detail;
-        });
+        }));
         RunToEnd(run);
         return details;
     }

@@ -36,10 +36,10 @@ protected:
 
     // Runs the request to its end and returns the lines about files and each file's detail.
     std::vector<std::string> RunWithDetails(RunRequest request) {
-        SyncRun run(std::move(request), log, host, {}, queue.Poster(), [this](const std::string& name, const StepResult& r) {
+        SyncRun run(std::move(request), log, host, {}, queue.Poster(), OnFinished([this](const std::string& name, const StepResult& r) {
             std::lock_guard lock(mutex_);
             details[name] = r.detail;
-        });
+        }));
         RunToEnd(run);
         std::vector<std::string> lines = Lines();
         std::erase_if(lines, [](const std::string& l) {

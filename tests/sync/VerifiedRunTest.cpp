@@ -18,10 +18,10 @@ using ::testing::ElementsAre;
 // Each file's detail, heard from the workers and the publisher at once.
 struct Details {
     StepObserver Observer() {
-        return [this](const std::string& name, const StepResult& result) {
+        return OnFinished([this](const std::string& name, const StepResult& result) {
             const std::lock_guard lock(mutex);
             byName[name] = result.detail;
-        };
+        });
     }
     std::mutex mutex;
     std::map<std::string, std::string> byName;  // read once the run has ended

@@ -114,7 +114,11 @@ TEST_F(SyncRunCli, TurboRunBringsTheFolderInStepWithoutReusingStrayCopies) {
     for (const auto& [name, content] : mods) {
         EXPECT_TRUE(test::readFile(VersionMods() / name) == content) << name;
         EXPECT_THAT(run.out, Contains("[t] Успешно: " + name));
+        // No terminal here: a line per finished file, counting up.
+        EXPECT_THAT(run.err, HasSubstr(" · " + name)) << run.err;
     }
+    for (int done = 1; done <= 7; ++done) EXPECT_THAT(run.err, HasSubstr("файлы " + std::to_string(done) + "/7 · "));
+    EXPECT_THAT(run.err, HasSubstr("112 Кб из 112 Кб"));
     EXPECT_THAT(test::listDir(VersionMods()).size(), 7u) << "no part file may stay behind";
 }
 

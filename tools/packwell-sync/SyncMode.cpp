@@ -8,6 +8,7 @@
 #include "core/settings/SharedValues.h"
 #include "core/sync/SyncRun.h"
 #include "core/sync/UiQueue.h"
+#include "platform/Console.h"
 #include "platform/Environment.h"
 #include "tools/packwell-sync/CheckMode.h"
 #include "tools/packwell-sync/InStep.h"
@@ -55,7 +56,7 @@ private:
 }  // namespace
 
 ExitStatus RunSync(const Options& options, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    TerminalProgress progress(out, err, errIsTerminal);
+    TerminalProgress progress(out, err, errIsTerminal, platform::ErrorTerminalColumns);
     try {
         StatusLog log;
         log.SetListener([&progress](const std::vector<std::string>& lines) { progress.PrintLines(lines); });
@@ -75,11 +76,8 @@ ExitStatus RunSync(const Options& options, std::ostream& out, std::ostream& err,
 
         HeadlessHost host(progress, *checked, options.clean, log);
         UiQueue queue;
-        SyncRun run(request, log, host, progress.Bars(), queue.Poster(),
-                    [&progress](const std::string& name, const StepResult& result) {
-                        // Why a file failed, or that it took retries.
-                        if (!result.detail.empty()) progress.Note(name + ": " + result.detail);
-                    });
+        progress.Begin(request.lists.MissingList.size(), request.lists.MissingTotal);
+        SyncRun run(request, log, host, progress.Bars(), queue.Poster(), progress.Observer());
         {
             // Ctrl+C stops the downloads; the run then ends as usual, no file left half-written under
             // a mod's name (a cut mod's bytes wait in its part file for the next run).

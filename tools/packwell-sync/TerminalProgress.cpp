@@ -1,28 +1,58 @@
 #include "tools/packwell-sync/TerminalProgress.h"
 
-#include "Addons/Custom/AllInOne/AllInOne.h"
+#include <algorithm>
 
 namespace packwell::cli {
 namespace {
-constexpr const char* kEraseLine = "\r\033[K";
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+// The speed is what arrived in the last seconds: steady enough to read, quick to follow a change.
+constexpr auto kSpeedWindow = std::chrono::seconds(5);
+constexpr auto kShortestMeasure = std::chrono::seconds(1);
 }  // namespace
 
-std::string TerminalProgress::Bar::Shown() const {
-    const std::int64_t maximum = maximum_.load();
-    const std::int64_t position = position_.load();
-    if (maximum > 0) return std::to_string(position * 100 / maximum) + "%";
-    if (position > 0) return AllInOne::FormatSize(-1, static_cast<double>(position));  // no length announced
-    return "—";
+void TerminalProgress::Bar::SetPosition(std::int64_t position) {
+    const std::int64_t before = position_.exchange(position);
+    if (position > before) owner_.received_ += position - before;
 }
 
-TerminalProgress::TerminalProgress(std::ostream& out, std::ostream& err, bool showBars)
-    : out_(out), err_(err), showBars_(showBars) {}
+void TerminalProgress::Bar::Advance(std::int64_t delta) {
+    position_ += delta;
+    if (delta > 0) owner_.received_ += delta;
+}
+
+TerminalProgress::TerminalProgress(std::ostream& out, std::ostream& err, bool terminal, Columns columns)
+    : out_(out), err_(err), terminal_(terminal), columns_(std::move(columns)) {}
+
+void TerminalProgress::Begin(std::size_t filesAll, std::int64_t bytesAll) {
+    std::lock_guard lock(mutex_);
+    filesAll_ = filesAll;
+    bytesAll_ = bytesAll;
+}
 
 WorkerBars TerminalProgress::Bars() { return {&bars_[0], &bars_[1], &bars_[2], &bars_[3], &bars_[4]}; }
 
+StepObserver TerminalProgress::Observer() {
+    return {.started = [this](const std::string& name) { Started(name); },
+            .finished = [this](const std::string& name, const StepResult& result) { Finished(name, result); }};
+}
+
+void TerminalProgress::Started(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    inFlight_.push_back(name);
+}
+
+void TerminalProgress::Finished(const std::string& name, const StepResult& result) {
+    std::lock_guard lock(mutex_);
+    if (const auto it = std::find(inFlight_.begin(), inFlight_.end(), name); it != inFlight_.end()) inFlight_.erase(it);
+    ++filesDone_;
+    ClearLocked();
+    if (!result.detail.empty()) err_ << name << ": " << result.detail << "\n";
+    if (!terminal_) err_ << FinishedFileLine(FiguresLocked(), name) << "\n";
+    err_.flush();
+}
+
 void TerminalProgress::SetLayout(BarLayout layout) {
-    barsShown_ = layout == BarLayout::FiveBars ? kWorkerSlots : layout == BarLayout::OneBar ? 1 : 0;
+    barsShown_ = layout != BarLayout::Normal;
     std::lock_guard lock(mutex_);
     ClearLocked();
 }
@@ -41,16 +71,31 @@ void TerminalProgress::Note(const std::string& text) {
     err_.flush();
 }
 
+ProgressFigures TerminalProgress::FiguresLocked() const {
+    return {.filesDone = filesDone_,
+            .filesAll = filesAll_,
+            .bytesDone = received_.load(),
+            .bytesAll = bytesAll_,
+            .inFlight = inFlight_};
+}
+
+double TerminalProgress::SpeedLocked(std::chrono::steady_clock::time_point now) {
+    samples_.emplace_back(now, received_.load());
+    while (now - samples_.front().first > kSpeedWindow) samples_.pop_front();
+    const auto span = now - samples_.front().first;
+    if (span < kShortestMeasure) return 0;
+    return static_cast<double>(samples_.back().second - samples_.front().second) /
+           std::chrono::duration<double>(span).count();
+}
+
 void TerminalProgress::Render() {
-    const int shown = barsShown_;
-    if (!showBars_ || shown == 0) return;
+    if (!terminal_ || !barsShown_) return;
     std::lock_guard lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
-    if (lineDrawn_ && now - lastDrawn_ < kRedrawInterval) return;
-    std::string line = kEraseLine;
-    for (int i = 0; i < shown; ++i) line += "[" + std::to_string(i + 1) + "] " + bars_[i].Shown() + "  ";
-    err_ << line << std::flush;
-    lineDrawn_ = true;
+    if (drawnWidth_ > 0 && now - lastDrawn_ < kRedrawInterval) return;
+    ProgressFigures figures = FiguresLocked();
+    figures.bytesPerSecond = SpeedLocked(now);
+    WriteLocked(ProgressLine(figures, columns_()));
     lastDrawn_ = now;
 }
 
@@ -59,10 +104,20 @@ void TerminalProgress::Clear() {
     ClearLocked();
 }
 
+// Over the line drawn before: blanks cover what the new one does not, since a console without
+// escape sequences (Windows) must read it too.
+void TerminalProgress::WriteLocked(const std::string& text) {
+    const std::size_t width = ShownWidth(text);
+    err_ << '\r' << text;
+    if (drawnWidth_ > width) err_ << std::string(drawnWidth_ - width, ' ') << '\r' << text;
+    err_ << std::flush;
+    drawnWidth_ = std::max<std::size_t>(width, 1);
+}
+
 void TerminalProgress::ClearLocked() {
-    if (!lineDrawn_) return;
-    err_ << kEraseLine << std::flush;
-    lineDrawn_ = false;
+    if (drawnWidth_ == 0) return;
+    err_ << '\r' << std::string(drawnWidth_, ' ') << '\r' << std::flush;
+    drawnWidth_ = 0;
 }
 
 }  // namespace packwell::cli

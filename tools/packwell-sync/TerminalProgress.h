@@ -1,27 +1,40 @@
 #pragma once
-// The run's progress bars as one line on standard error, kept below the log lines printed on
-// standard output. Bars are driven from the workers' threads, so everything here is locked.
+// The run's progress on standard error, below the log lines printed on standard output: on a
+// terminal one line (files, bytes, speed, time left, the files in flight) drawn again as it
+// changes; otherwise one line per finished file. Bars and steps are reported from the workers'
+// threads, so everything here is locked or atomic.
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/sync/RunHost.h"
+#include "core/sync/StepObserver.h"
 #include "core/sync/TurboDispatcher.h"
 #include "net/FutureDownloads/ProgressBar.h"
+#include "tools/packwell-sync/ProgressLine.h"
 
 namespace packwell::cli {
 
 class TerminalProgress {
 public:
-    // `showBars` false (standard error is no terminal): no progress line at all.
-    TerminalProgress(std::ostream& out, std::ostream& err, bool showBars);
+    using Columns = std::function<std::size_t()>;
+    // `terminal`: standard error is a terminal `columns` wide (asked at every drawing, so a
+    // resized window is followed).
+    TerminalProgress(std::ostream& out, std::ostream& err, bool terminal, Columns columns);
 
+    // The run's size, before it starts.
+    void Begin(std::size_t filesAll, std::int64_t bytesAll);
     WorkerBars Bars();
+    // Files starting and finishing; a finished file's detail (why it failed, or its retries) is a note.
+    StepObserver Observer();
+    // The line is drawn only while the run shows bars.
     void SetLayout(BarLayout layout);
 
     // Log lines, from any thread: the progress line is cleared first and drawn again later.
@@ -37,27 +50,39 @@ private:
     class Bar : public FutureDownloads::ProgressBar {
     public:
         explicit Bar(TerminalProgress& owner) : owner_(owner) {}
-        void SetMaximum(std::int64_t maximum) override { maximum_ = maximum; }
-        void SetPosition(std::int64_t position) override { position_ = position; }
-        void Advance(std::int64_t delta) override { position_ += delta; }
+        void SetMaximum(std::int64_t) override {}
+        void SetPosition(std::int64_t position) override;
+        void Advance(std::int64_t delta) override;
         void ProcessPendingEvents() override { owner_.Render(); }
-        std::string Shown() const;
 
     private:
         TerminalProgress& owner_;
-        std::atomic<std::int64_t> maximum_{0};
         std::atomic<std::int64_t> position_{0};
     };
 
+    void Started(const std::string& name);
+    void Finished(const std::string& name, const StepResult& result);
+    ProgressFigures FiguresLocked() const;
+    double SpeedLocked(std::chrono::steady_clock::time_point now);
+    void WriteLocked(const std::string& text);
     void ClearLocked();
 
     std::ostream& out_;
     std::ostream& err_;
-    const bool showBars_;
+    const bool terminal_;
+    const Columns columns_;
+    std::atomic<bool> barsShown_{false};
+    // Bytes that arrived, retries and kept bytes of a continued file included.
+    std::atomic<std::int64_t> received_{0};
+
     std::mutex mutex_;
-    std::atomic<int> barsShown_{0};
-    bool lineDrawn_ = false;
+    std::size_t filesAll_ = 0;
+    std::int64_t bytesAll_ = 0;
+    std::size_t filesDone_ = 0;
+    std::vector<std::string> inFlight_;
+    std::size_t drawnWidth_ = 0;  // of the line on the terminal now; 0: none
     std::chrono::steady_clock::time_point lastDrawn_{};
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::int64_t>> samples_;  // for the speed
     std::array<Bar, kWorkerSlots> bars_{Bar(*this), Bar(*this), Bar(*this), Bar(*this), Bar(*this)};
 };
 

@@ -148,9 +148,9 @@ TEST_P(RunOnASlowDisk, FilesAreSyncedTogetherAndEachIsNamedOnlyOnceSynced) {
     g_syncMilliseconds = 200;
 
     SyncRun run(Request(names, turbo), log, host, WorkerBars{}, queue.Poster(),
-                [&](const std::string& name, const StepResult& result) {
+                OnFinished([&](const std::string& name, const StepResult& result) {
                     if (result.kind == StepKind::Downloaded && !InVersionMods(name)) ++reportedBeforeNamed;
-                });
+                }));
     RunToEnd(run);
 
     for (int k = 1; k <= kFiles; ++k) ExpectSyncedBeforeNamed(paths.VersionModsDir / names[k - 1]);

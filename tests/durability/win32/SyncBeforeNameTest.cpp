@@ -117,9 +117,9 @@ TEST_P(RunOfManyFiles, EachFileIsNamedOnlyOnceFlushed) {
     }
     std::atomic<int> reportedBeforeNamed{0};
     SyncRun run(Request(names, GetParam()), log, host, WorkerBars{}, queue.Poster(),
-                [&](const std::string& name, const StepResult& result) {
+                OnFinished([&](const std::string& name, const StepResult& result) {
                     if (result.kind == StepKind::Downloaded && !InVersionMods(name)) ++reportedBeforeNamed;
-                });
+                }));
     RunToEnd(run);
 
     for (const auto& name : names) ExpectSyncedBeforeNamed(paths.VersionModsDir / name);
