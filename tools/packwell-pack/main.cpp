@@ -43,7 +43,10 @@ constexpr const char* kUsage =
     "  packwell-pack keygen KEYFILE                 make a signing key (owner-only, never overwritten);\n"
     "                                               prints its public key for PACKWELL_TRUSTED_KEYS\n"
     "  packwell-pack sign DIR --key KEYFILE [--valid-days N]\n"
-    "                                               sign DIR/Update into DIR/Update.sig (N days, default 30)\n";
+    "                                               sign DIR/Update into DIR/Update.sig (N days, default 30)\n"
+    "exit status: 0 done (check: no problems found); 1 check found problems (one line each);\n"
+    "             2 bad arguments, or nothing done: DIR or KEYFILE could not be read or written,\n"
+    "             or refresh refused a file (the reason is printed)\n";
 
 struct UsageError {
     std::string text;
