@@ -5,29 +5,54 @@
 # damaged file, a file the server wants deleted), and runs Packwell against it: the window when a
 # display is present, otherwise packwell-sync, which then also meets a tampered manifest.
 #
-#   scripts/demo.sh [--headless]
+#   scripts/demo.sh [--headless] [--keep-serving] [--port N]
 #
 # --headless               packwell-sync even when a display is present
+# --keep-serving           at the end, keep the sample server up until Ctrl+C, so the commands the
+#                          demo prints can be tried against it
+# --port N                 the port the window's build-demo is built for and served on (default
+#                          8765, or PACKWELL_DEMO_PORT); when 8765 is taken, a free one is chosen
 # PACKWELL_DEMO_BUILD=DIR  reuse that build instead of configuring build-demo (the server
 #                          address is then passed to its tests/demo/packwell-sync-demo, which has a
 #                          demo key of its own; the window needs build-demo)
 # PACKWELL_DEMO_DIR=DIR    where the sample folders go (default build-demo/sample)
-# PACKWELL_DEMO_PORT=N     the port build-demo is built for (default 8765)
 set -euo pipefail
 
 headless=0
-for arg in "$@"; do
-  case $arg in
+keep_serving=0
+port=${PACKWELL_DEMO_PORT:-}
+while (($#)); do
+  case $1 in
     --headless) headless=1 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "demo.sh: unknown argument $arg" >&2; exit 2 ;;
+    --keep-serving) keep_serving=1 ;;
+    --port)
+      [[ ${2:-} =~ ^[0-9]+$ ]] && (($2 > 0 && $2 < 65536)) || { echo "demo.sh: --port takes a port number" >&2; exit 2; }
+      port=$2
+      shift ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "demo.sh: unknown argument $1" >&2; exit 2 ;;
   esac
+  shift
 done
 [[ -n ${DISPLAY:-} ]] || headless=1
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-port=${PACKWELL_DEMO_PORT:-8765}
 say() { printf '\n\033[1m== %s\033[0m\n' "$*"; }
+# Something answers on the port: another program (or an earlier demo) holds it.
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+if [[ -z $port ]]; then
+  port=8765
+  # Only the window needs a fixed port (it is built in); packwell-sync is told the server's.
+  if ((!headless)) && port_taken "$port"; then
+    for candidate in $(seq 8766 8865); do
+      port_taken "$candidate" || { port=$candidate; break; }
+    done
+    echo "Port 8765 is taken by another program; the demo uses $port (choose one with --port N)."
+  fi
+elif ((!headless)) && port_taken "$port"; then
+  echo "demo.sh: port $port is taken by another program; choose another with --port N" >&2
+  exit 1
+fi
 
 # --- build -------------------------------------------------------------------------------
 if [[ -n ${PACKWELL_DEMO_BUILD:-} ]]; then
@@ -38,7 +63,7 @@ if [[ -n ${PACKWELL_DEMO_BUILD:-} ]]; then
   key=$build/tests/demo/keys/demo.key
 else
   say "Installing what is missing and building into build-demo"
-  "$root/scripts/install-deps.sh"
+  "$root/scripts/install-deps.sh" runtime build
   build=$root/build-demo
   builtin_url=http://127.0.0.1:$port
   ui=ON
@@ -122,6 +147,8 @@ serve_port=0
 "$pack" serve "$server" --port "$serve_port" >"$demo/serve.log" 2>&1 &
 serve_pid=$!
 trap 'kill "$serve_pid" 2>/dev/null; wait "$serve_pid" 2>/dev/null || true' EXIT
+# Ctrl+C (or a kill) ends the script through its EXIT trap, and so the server with it.
+trap 'exit 130' INT TERM
 base=
 # Up to 60 s: a loaded machine starts a program slowly.
 for _ in $(seq 600); do
@@ -149,10 +176,37 @@ mkdir -p "$APPDATA/Quorvane/Packwell"
 printf '[Settings]\r\nGameFolder=%s\r\nTurbo=1\r\nExtraOptions=0\r\n' "$game" >"$APPDATA/Quorvane/Packwell/Settings.ini"
 cd "$demo"
 
+# A command as it is typed, each word quoted where the shell needs it.
+show() {
+  local line=
+  for word in "$@"; do line+=" $(printf '%q' "$word")"; done
+  echo " $line"
+}
+
+# What to type next, against this server and these folders; with --keep-serving the server stays.
+next_steps() {
+  local sync_at=(--game-dir "$game")
+  [[ $base != "$builtin_url" ]] && sync_at=(--server "$base" "${sync_at[@]}")
+  say "Try it yourself"
+  show export "APPDATA=$APPDATA"
+  show rm "$game/mods/1.12.2/${mods[0]}"
+  show "$sync" "${sync_at[@]}" --check-only
+  show "$sync" "${sync_at[@]}" --turbo
+  show "$pack" check "$server" --pubkey "$key.pub"
+  ((headless)) || show "$window"
+  if ((keep_serving)); then
+    echo "The sample server answers at $base until Ctrl+C (access lines in $demo/serve.log)."
+    wait "$serve_pid" || true
+  else
+    echo "The sample server stops with this script; scripts/demo.sh --keep-serving keeps it up for these."
+  fi
+}
+
 # --- run Packwell -------------------------------------------------------------------------
 if ((!headless)); then
   say "Starting the window: press «Проверить совместимость», then «Запуск синхронизации»"
   "$window"
+  next_steps
   exit 0
 fi
 
@@ -183,6 +237,7 @@ echo "The sample game folder is in step: ${#mods[@]} mods as on the server, the 
 
 # --- a tampered manifest --------------------------------------------------------------------
 say "Someone with access to the web server adds the player's own file to the dellist"
+cp "$server/Update" "$demo/Update.signed"
 sed -i 's/^mod1=OptiFine_1.12.2_HD_U_E3.jar/mod1=my-own-notes.txt/' "$server/Update"
 grep -n 'my-own-notes.txt' "$server/Update"
 status=0
@@ -192,3 +247,5 @@ if ((status != 2)) || [[ ! -e $game/mods/1.12.2/my-own-notes.txt ]]; then
   exit 1
 fi
 echo "Refused: the signature does not cover the changed line, so nothing was deleted (exit 2)."
+mv "$demo/Update.signed" "$server/Update"
+next_steps
