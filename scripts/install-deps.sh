@@ -1,14 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need; skips what is there.
+# Installs the Debian packages a task needs; skips what is there.
+#
+#   scripts/install-deps.sh [runtime] [build] [test]     (none named: all three)
+#
+# runtime  what the programs use on a player's machine beyond their libraries: the window's
+#          "Открыть" and the log export open the desktop's file manager and editor
+# build    what builds the Linux programs and their Debian package (the demo's needs, with runtime)
+# test     the tests on top of that: servers, X servers, the sanitizers' compiler, the Windows
+#          cross build and Wine
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libx11-dev libxres-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev
-  nginx-light tinyproxy-bin xvfb xauth curl aria2 x11-utils locales iproute2 util-linux
-  clang lld libclang-rt-dev strace gdb zlib1g-dev unzip libssl-dev openbox
-  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
+runtime=(xdg-utils qt6-translations-l10n)
+build=(
+  build-essential cmake ninja-build pkg-config dpkg-dev file
+  qt6-base-dev libcurl4-openssl-dev libx11-dev libxres-dev libcpp-httplib-dev libssl-dev
 )
+test=(
+  libgtest-dev libgmock-dev desktop-file-utils
+  nginx-light tinyproxy-bin xvfb xauth curl aria2 x11-utils locales iproute2 util-linux
+  clang lld libclang-rt-dev strace gdb zlib1g-dev unzip openbox
+  g++-mingw-w64-x86-64-posix wine wine64 xz-utils
+)
+sets=("$@")
+((${#sets[@]})) || sets=(runtime build test)
+packages=()
+for set in "${sets[@]}"; do
+  case $set in
+    runtime) packages+=("${runtime[@]}") ;;
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${runtime[@]}" "${build[@]}" "${test[@]}") ;;
+    *) echo "install-deps.sh: unknown set $set (runtime, build or test)" >&2; exit 2 ;;
+  esac
+done
+with_tests=0
+[[ " ${sets[*]} " == *" test "* ]] && with_tests=1
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,6 +43,8 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+((with_tests)) || exit 0
+
 # The size texts take their decimal separator from the locale; the tests check the Russian one.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
   if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
