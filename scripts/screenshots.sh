@@ -28,4 +28,5 @@ DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/tests/ui/ui_screenshots" "$out/n
 DISPLAY=":$display" openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/tests/ui/ui_screenshots" "$out/openbox"
+# Under the window manager the pictures are the X screen itself: its frames and placement too.
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/tests/ui/ui_screenshots" "$out/openbox" --screen

@@ -1,11 +1,14 @@
 // Saves pictures of the main window in each layout and skin, for a person to look at.
-// Usage: ui_screenshots <output folder>. Works against a temporary home with a valid game folder.
+// Usage: ui_screenshots <output folder> [--screen]. Works against a temporary home with a valid
+// game folder. --screen: each picture is the X screen as it stands, the window manager's frames
+// and placement included; otherwise the widget as it paints itself, on a plain background.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "core/settings/IniFile.h"
 #include "ui/qt/ErrorBox.h"
@@ -44,7 +48,27 @@ void Settle() {
     QApplication::processEvents();
 }
 
+bool g_fromScreen = false;
+
+// What the X server shows, once it has drawn everything asked of it so far.
+QPixmap ScreenNow() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return QGuiApplication::primaryScreen()->grabWindow(0);
+}
+
 void Save(QWidget& w, const QString& folder, const QString& name, double opacity = 1.0) {
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (g_fromScreen) {
+        // No compositor draws a window's opacity here, so the screen shows the fade's geometry only.
+        ScreenNow().save(path);
+        std::printf("%s\n", qPrintable(path));
+        return;
+    }
     const QPixmap shot = w.grab();
     QPixmap framed(shot.size() + QSize(40, 40));
     framed.fill(QColor(0x5b, 0x6e, 0x8c));  // a desktop behind the window shows the fade
@@ -52,7 +76,6 @@ void Save(QWidget& w, const QString& folder, const QString& name, double opacity
     painter.setOpacity(opacity);
     painter.drawPixmap(20, 20, shot);
     painter.end();
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     framed.save(path);
     std::printf("%s\n", qPrintable(path));
 }
@@ -161,6 +184,7 @@ int main(int argc, char** argv) {
     skin::InstallFontFallbacks();
     skin::InstallRussianTexts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    g_fromScreen = argc > 2 && std::string_view(argv[2]) == "--screen";
     QDir().mkpath(folder);
     const QString absolute = QDir(folder).absolutePath();
     const fs::path home = MakeHome();
