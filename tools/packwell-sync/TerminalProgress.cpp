@@ -46,8 +46,13 @@ void TerminalProgress::Finished(const std::string& name, const StepResult& resul
     if (const auto it = std::find(inFlight_.begin(), inFlight_.end(), name); it != inFlight_.end()) inFlight_.erase(it);
     ++filesDone_;
     ClearLocked();
-    if (!result.detail.empty()) err_ << name << ": " << result.detail << "\n";
-    if (!terminal_) err_ << FinishedFileLine(FiguresLocked(), name) << "\n";
+    // One write per file: standard error is unbuffered, and under Wine every write is a round
+    // trip to its server.
+    std::string lines;
+    if (!result.detail.empty()) lines += name + ": " + result.detail + "\n";
+    if (!terminal_) lines += FinishedFileLine(FiguresLocked(), name) + "\n";
+    if (lines.empty()) return;
+    err_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     err_.flush();
 }
 
