@@ -84,7 +84,9 @@ std::string SetValue(std::string_view file, std::string_view section, std::strin
     } else {
         emit(0, lines.size());
         if (!lines.empty() && lines.back().ending.empty()) out += kNewLine;
-        out += "[" + std::string(Trim(section)) + "]";
+        out += '[';
+        out += Trim(section);
+        out += ']';
         out += kNewLine;
         out += entry;
         out += kNewLine;

@@ -46,7 +46,10 @@ std::string_view ValueText(std::string_view raw) {
 
 std::string WritableValue(std::string_view value) {
     if (ValueText(value) == value) return std::string(value);
-    return "\"" + std::string(value) + "\"";
+    std::string quoted(1, '"');
+    quoted += value;
+    quoted += '"';
+    return quoted;
 }
 
 Parsed ParseLine(std::string_view line) {

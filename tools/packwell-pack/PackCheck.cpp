@@ -324,8 +324,10 @@ private:
             }
             const auto known = kReadKeys.find(section);
             if (known == kReadKeys.end()) {
-                Add(Kind::UnreadSection, "[" + Shown(section) + "]: clients read no such section (they read [Update], "
-                                         "[modlist], [dellist] and [mirrors])");
+                std::string text(1, '[');
+                text += Shown(section);
+                text += "]: clients read no such section (they read [Update], [modlist], [dellist] and [mirrors])";
+                Add(Kind::UnreadSection, text);
                 continue;
             }
             std::set<std::int32_t> beyond;

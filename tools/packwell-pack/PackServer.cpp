@@ -37,7 +37,10 @@ PackServer::PackServer(const std::filesystem::path& dir, std::ostream& log)
     });
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         std::string line = req.remote_addr + " \"" + req.method + " " + Shown(req.path) + "\" " + std::to_string(res.status);
-        if (res.has_header("Content-Length")) line += " " + res.get_header_value("Content-Length");
+        if (res.has_header("Content-Length")) {
+            line += ' ';
+            line += res.get_header_value("Content-Length");
+        }
         std::lock_guard lock(logMutex_);
         log_ << line << std::endl;
     });
