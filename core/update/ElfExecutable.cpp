@@ -18,17 +18,19 @@ constexpr std::size_t kProgramHeaderSize = 56;
 constexpr std::size_t kSegTypeAt = 0, kSegOffsetAt = 8, kSegFileSizeAt = 32;
 constexpr std::uint64_t kSegLoad = 1;
 
-// Machine codes (e_machine).
-constexpr std::uint16_t kMachineX86_64 = 62, kMachineAarch64 = 183, kMachineRiscV = 243;
-
 }  // namespace
 
+// The machine code (e_machine) of this build's own programs; only that one is defined, so no
+// compiler finds the others unused.
 std::uint16_t ElfExecutable::BuildMachine() {
 #if defined(__x86_64__)
+    constexpr std::uint16_t kMachineX86_64 = 62;
     return kMachineX86_64;
 #elif defined(__aarch64__)
+    constexpr std::uint16_t kMachineAarch64 = 183;
     return kMachineAarch64;
 #elif defined(__riscv) && __riscv_xlen == 64
+    constexpr std::uint16_t kMachineRiscV = 243;
     return kMachineRiscV;
 #else
 #error "the ELF machine code of this build's programs is not known here"

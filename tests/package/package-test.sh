@@ -29,11 +29,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libcurl4 libqt6core6 libqt6widgets6 libssl3 libc6 xdg-utils; do
   [[ $depends == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
-dpkg-deb -c "$deb" | grep -q './usr/share/applications/packwell.desktop' || fail "no menu entry in the package"
+# Listed whole first: grep -q leaving early would break the listing's pipe.
+contents=$(dpkg-deb -c "$deb")
+[[ $contents == *"./usr/share/applications/packwell.desktop"* ]] || fail "no menu entry in the package"
 
 # Unpacked into a root of its own, as apt would put it, and started from there.
 dpkg-deb -x "$deb" "$work/root"
 help=$("$work/root/usr/bin/packwell-sync" --help) || fail "the installed packwell-sync --help failed"
 [[ $help == *"Использование: packwell-sync"* ]] || fail "the installed packwell-sync --help said: $help"
-"$work/root/usr/bin/packwell-pack" --help | grep -q "packwell-pack check" || fail "the installed packwell-pack --help failed"
+pack_help=$("$work/root/usr/bin/packwell-pack" --help) || fail "the installed packwell-pack --help failed"
+[[ $pack_help == *"packwell-pack check"* ]] || fail "the installed packwell-pack --help said: $pack_help"
 echo "installed and packaged: $(basename "$deb")"

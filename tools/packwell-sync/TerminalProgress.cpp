@@ -110,18 +110,22 @@ void TerminalProgress::Clear() {
 }
 
 // Over the line drawn before: blanks cover what the new one does not, since a console without
-// escape sequences (Windows) must read it too.
+// escape sequences (Windows) must read it too. Each drawing is one write: standard error is
+// unbuffered, and under Wine every write is a round trip to its server.
 void TerminalProgress::WriteLocked(const std::string& text) {
     const std::size_t width = ShownWidth(text);
-    err_ << '\r' << text;
-    if (drawnWidth_ > width) err_ << std::string(drawnWidth_ - width, ' ') << '\r' << text;
-    err_ << std::flush;
+    std::string drawing = '\r' + text;
+    if (drawnWidth_ > width) drawing += std::string(drawnWidth_ - width, ' ') + '\r' + text;
+    err_.write(drawing.data(), static_cast<std::streamsize>(drawing.size()));
+    err_.flush();
     drawnWidth_ = std::max<std::size_t>(width, 1);
 }
 
 void TerminalProgress::ClearLocked() {
     if (drawnWidth_ == 0) return;
-    err_ << '\r' << std::string(drawnWidth_, ' ') << '\r' << std::flush;
+    const std::string blank = '\r' + std::string(drawnWidth_, ' ') + '\r';
+    err_.write(blank.data(), static_cast<std::streamsize>(blank.size()));
+    err_.flush();
     drawnWidth_ = 0;
 }
 
