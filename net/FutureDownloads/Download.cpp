@@ -290,6 +290,7 @@ DownloadResult Download(const std::string& Url, const fs::path& SaveTo, const Do
 bool IsTransient(const DownloadResult& result) {
     switch (result.error) {
         case DownloadError::Transport:
+        case DownloadError::Secure:  // a reset in the handshake is a reset all the same
         case DownloadError::Truncated:
             return true;
         case DownloadError::HttpStatus:

@@ -69,8 +69,8 @@ struct DownloadOptions {
     bool resume = false;
 };
 
-// A failure that may pass by asking again: the connection refused, reset or stalled, a body
-// cut short, 5xx, 429. A 404, a 403, an error page or a local fault will not.
+// A failure that may pass by asking again: the connection refused, reset or stalled (in the TLS
+// handshake too), a body cut short, 5xx, 429. A 404, a 403, an error page or a local fault will not.
 bool IsTransient(const DownloadResult& result);
 
 // Whether the failure lies with the server asked, so that another copy of the file may well
