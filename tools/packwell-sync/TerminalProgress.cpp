@@ -46,14 +46,10 @@ void TerminalProgress::Finished(const std::string& name, const StepResult& resul
     if (const auto it = std::find(inFlight_.begin(), inFlight_.end(), name); it != inFlight_.end()) inFlight_.erase(it);
     ++filesDone_;
     ClearLocked();
-    // One write per file: standard error is unbuffered, and under Wine every write is a round
-    // trip to its server.
     std::string lines;
     if (!result.detail.empty()) lines += name + ": " + result.detail + "\n";
     if (!terminal_) lines += FinishedFileLine(FiguresLocked(), name) + "\n";
-    if (lines.empty()) return;
-    err_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    err_.flush();
+    if (!lines.empty()) SendLocked(lines);
 }
 
 void TerminalProgress::SetLayout(BarLayout layout) {
@@ -72,8 +68,7 @@ void TerminalProgress::PrintLines(const std::vector<std::string>& lines) {
 void TerminalProgress::Note(const std::string& text) {
     std::lock_guard lock(mutex_);
     ClearLocked();
-    err_ << text << "\n";
-    err_.flush();
+    SendLocked(text + "\n");
 }
 
 ProgressFigures TerminalProgress::FiguresLocked() const {
@@ -109,23 +104,26 @@ void TerminalProgress::Clear() {
     ClearLocked();
 }
 
+// Standard error is unbuffered: what belongs together goes out in one write (under Wine every
+// write is a round trip to its server).
+void TerminalProgress::SendLocked(const std::string& text) {
+    err_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    err_.flush();
+}
+
 // Over the line drawn before: blanks cover what the new one does not, since a console without
-// escape sequences (Windows) must read it too. Each drawing is one write: standard error is
-// unbuffered, and under Wine every write is a round trip to its server.
+// escape sequences (Windows) must read it too.
 void TerminalProgress::WriteLocked(const std::string& text) {
     const std::size_t width = ShownWidth(text);
     std::string drawing = '\r' + text;
     if (drawnWidth_ > width) drawing += std::string(drawnWidth_ - width, ' ') + '\r' + text;
-    err_.write(drawing.data(), static_cast<std::streamsize>(drawing.size()));
-    err_.flush();
+    SendLocked(drawing);
     drawnWidth_ = std::max<std::size_t>(width, 1);
 }
 
 void TerminalProgress::ClearLocked() {
     if (drawnWidth_ == 0) return;
-    const std::string blank = '\r' + std::string(drawnWidth_, ' ') + '\r';
-    err_.write(blank.data(), static_cast<std::streamsize>(blank.size()));
-    err_.flush();
+    SendLocked('\r' + std::string(drawnWidth_, ' ') + '\r');
     drawnWidth_ = 0;
 }
 

@@ -64,6 +64,7 @@ private:
     void Finished(const std::string& name, const StepResult& result);
     ProgressFigures FiguresLocked() const;
     double SpeedLocked(std::chrono::steady_clock::time_point now);
+    void SendLocked(const std::string& text);
     void WriteLocked(const std::string& text);
     void ClearLocked();
 
