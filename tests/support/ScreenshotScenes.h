@@ -1,6 +1,7 @@
 #pragma once
 // What both windows' screenshot programs show: the same log and the same files to delete, so the
 // Qt and the native pictures can be laid side by side.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,12 @@
 #include "ui/window/MainWindowState.h"
 
 namespace packwell::test {
+
+// The log's clock in the pictures: one fixed moment, so two runs compare pixel for pixel.
+inline std::chrono::system_clock::time_point ShotTime() {
+    using namespace std::chrono;
+    return sys_days{June / 1 / 2026} + hours(12) + minutes(34) + seconds(56);
+}
 
 // A check's lines and a run's, enough of them and long enough to need both scroll bars.
 inline void FillSampleLog(window::MainWindowState& w) {

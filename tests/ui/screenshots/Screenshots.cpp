@@ -80,10 +80,11 @@ void Save(QWidget& w, const QString& folder, const QString& name, double opacity
     std::printf("%s\n", qPrintable(path));
 }
 
+// One fixed place, made anew each run: the path shows in the pictures, so two runs compare
+// pixel for pixel.
 fs::path MakeHome() {
-    std::string pattern = (fs::temp_directory_path() / "packwell-shots-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::exit(1);
-    const fs::path home = pattern;
+    const fs::path home = fs::temp_directory_path() / "packwell-shots";
+    fs::remove_all(home);
     fs::create_directories(home / "game" / "versions" / "1.12.2");
     fs::create_directories(home / "game" / "assets");
     fs::create_directories(home / "appdata" / "Quorvane" / "Packwell");
@@ -99,6 +100,7 @@ void ShootSkin(const QString& folder, const QString& skinName, const QString& pr
     services.terminate = [] {};
     services.gamePlatform.FindGameWindow = [] { return std::optional<platform::GameWindow>{}; };
     TVantorCompatibility w(services);
+    w.StatusLog.SetClock(packwell::test::ShotTime);
     w.sSkinManager1->SetSkinName(skinName);
     w.show();
     w.Timer1->stop();

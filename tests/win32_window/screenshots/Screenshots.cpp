@@ -110,10 +110,13 @@ void Save(HWND window, const fs::path& folder, const std::string& name, int alph
     std::printf("%s\n", path.string().c_str());
 }
 
+// One fixed place, made anew each run: the path shows in the pictures, so two runs compare
+// pixel for pixel.
 fs::path MakeHome() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const fs::path home = fs::path(temp) / ("packwell-shots-" + std::to_string(GetCurrentProcessId()));
+    const fs::path home = fs::path(temp) / "packwell-shots";
+    fs::remove_all(home);
     fs::create_directories(home / "game" / "versions" / "1.12.2");
     fs::create_directories(home / "game" / "assets");
     fs::create_directories(home / "appdata" / "Quorvane" / "Packwell");
@@ -128,6 +131,7 @@ void ShootSkin(const fs::path& folder, const std::string& skin, const std::strin
     services.terminate = [] {};
     services.gamePlatform.FindGameWindow = [] { return std::optional<platform::GameWindow>{}; };
     MainWindow w(services);
+    w.StatusLog.SetClock(packwell::test::ShotTime);
     if (!w.Create(GetModuleHandleW(nullptr))) std::exit(1);
     w.Controls()->SelectSkin(skin);
     w.Show();
