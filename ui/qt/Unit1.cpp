@@ -18,41 +18,12 @@
 #include "ui/qt/QtProgressBar.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/animation/RequestedPlacement.h"
-#include "ui/window/MainControls.h"
+#include "ui/qt/FormBuilder.h"
+#include "ui/window/FormTable.h"
 #include "ui/qt/skin/Fonts.h"
 #include "ui/qt/skin/SkinManager.h"
 #include "ui/qt/skin/TitleBar.h"
 #include "ui/qt/skin/WindowDrag.h"
-
-namespace {
-
-// 0xBBGGRR colours of the window definition.
-const QString kCaptionColour = QStringLiteral("color: rgb(230, 238, 255);");  // 16772838
-const QString kLabelColour = QStringLiteral("color: rgb(239, 239, 239);");    // 15724527
-
-QString Hint(const char* text) {
-    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(skin::ComicSans(12));
-    button->setGeometry(geometry);
-    return button;
-}
-
-QRect ToQRect(const packwell::WindowRect& r) { return {r.left, r.top, r.width, r.height}; }
-
-QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFont(skin::ComicSans(8, true));
-    box->setGeometry(geometry);
-    return box;
-}
-
-}  // namespace
 
 TVantorCompatibility::TVantorCompatibility(WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -88,14 +59,7 @@ packwell::PostToUi TVantorCompatibility::UiPoster() {
     };
 }
 
-void TVantorCompatibility::BuildTitleBar() {
-    sTitleBar1 = new skin::TsTitleBar(this);
-    auto* setupsPlus = sTitleBar1->AddItem(QStringLiteral("Setups+"), 49, 21);
-    setupsPlus->setToolTip(Hint("Загрузка и запуск\r\nдополнительных настроек"));
-    setupsPlus->setCursor(Qt::WhatsThisCursor);
-    setupsPlus->hide();
-    sTitleBar1->AddItem(QStringLiteral("Forge Install"), 70, 21);
-}
+void TVantorCompatibility::BuildTitleBar() { sTitleBar1 = new skin::TsTitleBar(this); }
 
 void TVantorCompatibility::BuildControls() {
     sClient = new QWidget(this);
@@ -103,87 +67,26 @@ void TVantorCompatibility::BuildControls() {
     sClient->setAttribute(Qt::WA_StyledBackground);
     sClient->move(kFrame, skin::TsTitleBar::kHeight);
 
-    sGroupBox2 = MakeGroupBox(sClient, "sGroupBox2", "Путь к папке с игрой", ToQRect(packwell::window::kFolderGroup));
-    sGroupBox2->setStyleSheet(QStringLiteral("QGroupBox { %1 }").arg(kCaptionColour));
-    sEdit1 = new QLineEdit(sGroupBox2);
-    sEdit1->setObjectName(QStringLiteral("sEdit1"));
-    sEdit1->setGeometry(8, 19, 289, 24);
-    sEdit1->setReadOnly(true);
-    sEdit1->setCursor(Qt::ArrowCursor);
-    sEdit1->setFont(skin::ComicSans(8, true));
-    sEdit1->setStyleSheet(kCaptionColour);
-    sEdit1->setToolTip(Hint("Двойной клик чтобы скопировать в буфер обмена"));
-    sButtonOpenFolder = MakeButton(sGroupBox2, "sButtonOpenFolder", "Открыть", {296, 19, 81, 21});
-    sLabel1 = new QLabel(QStringLiteral("Неправильный путь к папке с игрой!"), sGroupBox2);
-    sLabel1->setObjectName(QStringLiteral("sLabel1"));
-    sLabel1->setGeometry(8, 36, 369, 33);
-    sLabel1->setAlignment(Qt::AlignCenter);
-    sLabel1->setFont(skin::ComicSans(12));
-    sLabel1->setStyleSheet(kLabelColour);  // not the skin's colour
-    sButtonSetFolder = MakeButton(sGroupBox2, "sButtonSetFolder", "Указать", {8, 68, 369, 21});
-    sButtonCopyTL = MakeButton(sGroupBox2, "sButtonCopyTL", "TL", {344, 68, 33, 21});
-    sButtonCopyTL->setToolTip(Hint("Указать путь как в TLauncher Legacy"));
-    sButtonCopyTL->hide();
-    // The label is drawn over the path field's lower edge in the definition; keep the field
-    // and the buttons on top so their frames stay whole.
-    sLabel1->lower();
-
-    sGroupBox3 = MakeGroupBox(sClient, "sGroupBox3", "Действия", ToQRect(packwell::window::kActionsGroup));
+    using packwell::ui::Made;
+    const packwell::ui::MadeControls made = packwell::ui::BuildForm(packwell::window::MainForm(), sClient, sTitleBar1);
+    sGroupBox2 = Made<QGroupBox>(made, "sGroupBox2");
+    sEdit1 = Made<QLineEdit>(made, "sEdit1");
+    sButtonOpenFolder = Made<QPushButton>(made, "sButtonOpenFolder");
+    sLabel1 = Made<QLabel>(made, "sLabel1");
+    sButtonSetFolder = Made<QPushButton>(made, "sButtonSetFolder");
+    sButtonCopyTL = Made<QPushButton>(made, "sButtonCopyTL");
+    sGroupBox3 = Made<QGroupBox>(made, "sGroupBox3");
     sGroupBox3->setMouseTracking(true);
-    sButtonCheck = MakeButton(sGroupBox3, "sButtonCheck", "Проверить совместимость", {8, 16, 369, 41});
-    sButtonDownload = MakeButton(sGroupBox3, "sButtonDownload", "Запуск синхронизации", {8, 64, 306, 41});
-    sButtonDownload->setEnabled(false);
-    sCheckBox1 = new skin::TsCheckBox(QStringLiteral("Турбо"), sGroupBox3);
-    sCheckBox1->setObjectName(QStringLiteral("sCheckBox1"));
-    sCheckBox1->setGeometry(317, 64, 58, 17);
-    sCheckBox1->setChecked(true);
-    sCheckBox1->setCursor(Qt::WhatsThisCursor);
-    sCheckBox1->setToolTip(Hint("Активирует 5-ти поточную загрузку,\r\nкоторая позволяет скачивать\r\n"
-                                "одновременно сразу 5 файлов."));
-    sCheckBox2 = new skin::TsCheckBox(QStringLiteral("Setups"), sGroupBox3);
-    sCheckBox2->setObjectName(QStringLiteral("sCheckBox2"));
-    sCheckBox2->setGeometry(317, 88, 68, 17);
-    sCheckBox2->setChecked(true);
-    sCheckBox2->setCursor(Qt::WhatsThisCursor);
-    sCheckBox2->setFont(skin::ComicSans(8, true));
-    sCheckBox2->setToolTip(Hint("Если стоит галочка, то по окончании\r\nзагрузок будет загружен и запущен\r\n"
-                                "файл с дополнительными настройками."));
-    sButtonExit = MakeButton(sGroupBox3, "sButtonExit", "Выход", {8, 112, 369, 41});
-    sGroupBox3->setEnabled(false);
-    sGroupBox3->hide();
-
-    sGroupBox1 = MakeGroupBox(sClient, "sGroupBox1", "Статус", ToQRect(packwell::window::kStatusGroup));
-    sMemo1 = new QPlainTextEdit(sGroupBox1);
-    sMemo1->setObjectName(QStringLiteral("sMemo1"));
-    sMemo1->setGeometry(8, 16, 401, 234);
-    sMemo1->setReadOnly(true);
-    sMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    sMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sMemo1->setTabChangesFocus(false);
-    sMemo1->viewport()->setCursor(Qt::ArrowCursor);
-    sMemo1->setFont(skin::Tahoma(8, true));
-    sMemo1->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(kCaptionColour));
-    sMemo1->setToolTip(Hint("Двойной клик чтобы открыть \"Статус.txt\""));
-    sGroupBox1->hide();
-
-    const int barLefts[] = {8, 171, 334, 498, 662};
-    const int barWidths[] = {155, 155, 156, 156, 155};
+    sButtonCheck = Made<QPushButton>(made, "sButtonCheck");
+    sButtonDownload = Made<QPushButton>(made, "sButtonDownload");
+    sCheckBox1 = Made<skin::TsCheckBox>(made, "sCheckBox1");
+    sCheckBox2 = Made<skin::TsCheckBox>(made, "sCheckBox2");
+    sButtonExit = Made<QPushButton>(made, "sButtonExit");
+    sGroupBox1 = Made<QGroupBox>(made, "sGroupBox1");
+    sMemo1 = Made<QPlainTextEdit>(made, "sMemo1");
     QProgressBar** bars[] = {&sProgressBar1, &sProgressBar2, &sProgressBar3, &sProgressBar4, &sProgressBar5};
-    for (int i = 0; i < 5; ++i) {
-        auto* bar = new QProgressBar(sClient);
-        bar->setObjectName(QStringLiteral("sProgressBar%1").arg(i + 1));
-        bar->setGeometry(barLefts[i], 264, barWidths[i], 17);
-        bar->setTextVisible(false);
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->hide();
-        *bars[i] = bar;
-    }
-
-    Button1 = new QPushButton(QStringLiteral("B"), sClient);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(864, 56, 27, 25);
+    for (int i = 0; i < 5; ++i) *bars[i] = Made<QProgressBar>(made, packwell::window::kBarNames[i]);
+    Button1 = Made<QPushButton>(made, "Button1");
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(packwell::TickInterval(1));
@@ -245,14 +148,7 @@ FutureDownloads::ProgressBar* TVantorCompatibility::BarAdapter(int number) const
 }
 
 QProgressBar* TVantorCompatibility::ProgressBar(int number) const {
-    switch (number) {
-    case 1: return sProgressBar1;
-    case 2: return sProgressBar2;
-    case 3: return sProgressBar3;
-    case 4: return sProgressBar4;
-    case 5: return sProgressBar5;
-    default: return nullptr;
-    }
+    return packwell::window::NumberedBar({sProgressBar1, sProgressBar2, sProgressBar3, sProgressBar4, sProgressBar5}, number);
 }
 
 void TVantorCompatibility::Console(std::uint8_t IsHead, bool NdTime, const std::string& outt) {

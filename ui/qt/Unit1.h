@@ -126,8 +126,6 @@ public:
 
     // The application's standard error box.
     void ShowError(const std::exception& error) override;
-    // Hides this window and morphs the cleanup dialog out of it.
-    void ShowCleanupDialog() override;
     // Bar 1 to 5 as a download drives it, from any thread.
     FutureDownloads::ProgressBar* BarAdapter(int number) const override;
 
@@ -161,12 +159,18 @@ private:
     void FocusDownload() override;
     void FocusButton1() override;
     std::function<bool()> ConnectivityProbe() const override { return services_.isConnected; }
-    bool AwaitFetch(const packwell::window::FetchStarter& start) override;
+    std::unique_ptr<packwell::window::EventWait> NewEventWait() override;
+    packwell::WindowRect WindowPlace() const override;
+    void HideWindow() override { hide(); }
+    void ShowCleanupDialogAt(const packwell::WindowRect& place) override;
+    void AnimateCleanupDialog(const packwell::anim::Targets& to, double speed, const std::string& task) override;
     void ShowStatusGroup() override;
-    void ShowBars(const packwell::window::BarsLayout& bars) override;
+    void ShowBar(int number, bool shown) override;
+    void SetFirstBarWidth(int width) override;
+    int ClientAreaWidth() const override { return ClientWidth(); }
     void ScrollLogToEnd() override;
     void OpenTextFile(const std::filesystem::path& file) override;
-    void ShowExportError(const std::string& reason) override;
+    void ShowErrorMessage(const std::string& title, const std::string& text) override;
     packwell::window::Size WindowSize() const override;
     int WindowTop() const override { return y(); }
     packwell::window::Size ScreenSize() const override;

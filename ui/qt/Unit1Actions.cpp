@@ -1,14 +1,12 @@
 // What the actions show in Qt: the ticks, the enabled states, the waits and the cleanup dialog.
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QPointer>
 #include <QPushButton>
 #include <memory>
 #include <optional>
 
 #include "core/cleanup/CleanupGeometry.h"
 #include "ui/qt/FutureAnimations.h"
-#include "ui/qt/ScreenSize.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/animation/RequestedPlacement.h"
@@ -28,27 +26,40 @@ void TVantorCompatibility::EnableDownload(bool enabled) { sButtonDownload->setEn
 void TVantorCompatibility::FocusDownload() { sButtonDownload->setFocus(); }
 void TVantorCompatibility::FocusButton1() { Button1->setFocus(); }
 
-bool TVantorCompatibility::AwaitFetch(const packwell::window::FetchStarter& start) {
-    // Shared with the end handler: closing ends every event loop, this one too, and the
-    // handler may then come after this frame is gone.
-    auto outcome = std::make_shared<std::optional<packwell::FetchAndOpenOutcome>>();
-    QEventLoop wait;
-    const QPointer<QEventLoop> waiting(&wait);
-    const auto started = start([outcome, waiting](const packwell::FetchAndOpenOutcome& ended) {
-        *outcome = ended;
-        if (waiting) waiting->quit();
-    });
-    if (started != packwell::FetchStart::Started) return false;
-    if (!*outcome) wait.exec();
-    return *outcome && (*outcome)->result == packwell::FetchAndOpenResult::Downloaded;
+namespace {
+
+// A nested QEventLoop: closing ends every event loop, this one too.
+class QtEventWait final : public packwell::window::EventWait {
+public:
+    void Run() override {
+        if (!woken_) loop_.exec();
+    }
+    void Wake() override {
+        woken_ = true;
+        loop_.quit();
+    }
+
+private:
+    QEventLoop loop_;
+    bool woken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<packwell::window::EventWait> TVantorCompatibility::NewEventWait() {
+    return std::make_unique<QtEventWait>();
 }
 
-void TVantorCompatibility::ShowCleanupDialog() {
-    CleanupDialog->setGeometry(packwell::anim::CurrentGeometry(*this));
-    hide();
-    CleanupDialog->show();  // fills its list and centres itself at this size
-    const QSize screen = PrimaryScreenSize();
-    const packwell::WindowRect target = packwell::CleanupDialogTarget(screen.width(), screen.height());
-    FutureAnimations::AnimateControl(CleanupDialog.get(), target.left, target.top, target.width, target.height,
-                                     packwell::window::kLayoutSpeed, packwell::window::kSizeTask);
+packwell::WindowRect TVantorCompatibility::WindowPlace() const {
+    const QRect place = packwell::anim::CurrentGeometry(*this);
+    return {place.x(), place.y(), place.width(), place.height()};
+}
+
+void TVantorCompatibility::ShowCleanupDialogAt(const packwell::WindowRect& place) {
+    CleanupDialog->setGeometry(place.left, place.top, place.width, place.height);
+    CleanupDialog->show();
+}
+
+void TVantorCompatibility::AnimateCleanupDialog(const packwell::anim::Targets& to, double speed, const std::string& task) {
+    FutureAnimations::AnimateControl(CleanupDialog.get(), to.Left, to.Top, to.Width, to.Height, speed, task);
 }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include "ui/qt/FormBuilder.h"
 #include "ui/qt/FutureAnimations.h"
 #include "ui/qt/ScreenSize.h"
 #include "ui/qt/Unit1.h"
@@ -62,10 +63,9 @@ void TVantorCompatibility::PumpEvents() {
 
 void TVantorCompatibility::ShowStatusGroup() { sGroupBox1->setVisible(true); }
 
-void TVantorCompatibility::ShowBars(const packwell::window::BarsLayout& bars) {
-    for (int i = 1; i <= 5; ++i) ProgressBar(i)->setVisible(bars.shown[i - 1]);
-    sProgressBar1->resize(bars.firstBarAcross ? ClientWidth() - 16 : sProgressBar2->width(), sProgressBar1->height());
-}
+void TVantorCompatibility::ShowBar(int number, bool shown) { ProgressBar(number)->setVisible(shown); }
+
+void TVantorCompatibility::SetFirstBarWidth(int width) { sProgressBar1->resize(width, sProgressBar1->height()); }
 
 void TVantorCompatibility::ScrollLogToEnd() {
     QScrollBar* bar = sMemo1->verticalScrollBar();
@@ -74,8 +74,6 @@ void TVantorCompatibility::ScrollLogToEnd() {
 
 void TVantorCompatibility::OpenTextFile(const std::filesystem::path& file) { services_.openTextFile(file); }
 
-void TVantorCompatibility::ShowExportError(const std::string& reason) {
-    QMessageBox::critical(this, QStringLiteral("Статус"),
-                          QStringLiteral("Не удалось сохранить статус в файл «Packwell - Статус.txt».\n%1")
-                              .arg(QString::fromStdString(reason)));
+void TVantorCompatibility::ShowErrorMessage(const std::string& title, const std::string& text) {
+    QMessageBox::critical(this, packwell::ui::ShownText(title), packwell::ui::ShownText(text));
 }

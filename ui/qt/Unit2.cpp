@@ -10,8 +10,8 @@
 #include "core/cleanup/CleanupGeometry.h"
 #include "ui/qt/ScreenSize.h"
 #include "ui/qt/Unit1.h"
+#include "ui/qt/FormBuilder.h"
 #include "ui/qt/animation/RequestedPlacement.h"
-#include "ui/qt/skin/CheckListDelegate.h"
 #include "ui/qt/skin/Fonts.h"
 #include "ui/qt/skin/TitleBar.h"
 #include "ui/qt/skin/WindowDrag.h"
@@ -48,32 +48,12 @@ void TVantorCompatibility2::BuildControls() {
     sClient->setObjectName(QStringLiteral("sClient"));
     sClient->setAttribute(Qt::WA_StyledBackground);
 
-    sGroupBox1 = new QGroupBox(sClient);
-    sGroupBox1->setObjectName(QStringLiteral("sGroupBox1"));
-    sGroupBox1->setGeometry(8, 8, 521, 225);
-
-    sLabel1 = new QLabel(QStringLiteral("Файлы из следующего списка можно удалить.\n"
-                                        "Снимите галочки около файлов, которые хотите оставить."),
-                         sGroupBox1);
-    sLabel1->setObjectName(QStringLiteral("sLabel1"));
-    sLabel1->setGeometry(0, 8, 505, 41);
-    sLabel1->setAlignment(Qt::AlignCenter);
-    sLabel1->setFont(skin::ComicSans(10));
-
-    sCheckListBoxDel = new QListWidget(sGroupBox1);
-    sCheckListBoxDel->setObjectName(QStringLiteral("sCheckListBoxDel"));
-    sCheckListBoxDel->setGeometry(8, 48, 505, 137);
-    sCheckListBoxDel->setFont(skin::Tahoma(8));
-    sCheckListBoxDel->setUniformItemSizes(true);
-    sCheckListBoxDel->setItemDelegate(new skin::TsCheckListDelegate(sCheckListBoxDel));
-    // The definition fixes these (3682598 and 16772838): the same in both skins.
-    sCheckListBoxDel->setStyleSheet(QStringLiteral(
-        "QListWidget#sCheckListBoxDel { background: rgb(38, 49, 56); color: rgb(230, 238, 255); }"));
-
-    sButtonDel = new QPushButton(QStringLiteral("Удалить"), sGroupBox1);
-    sButtonDel->setObjectName(QStringLiteral("sButtonDel"));
-    sButtonDel->setGeometry(8, 192, 505, 25);
-    sButtonDel->setFont(skin::ComicSans(12, true));
+    using packwell::ui::Made;
+    const packwell::ui::MadeControls made = packwell::ui::BuildForm(packwell::window::CleanupForm(), sClient, nullptr);
+    sGroupBox1 = Made<QGroupBox>(made, "sGroupBox1");
+    sLabel1 = Made<QLabel>(made, "sLabel1");
+    sCheckListBoxDel = Made<QListWidget>(made, "sCheckListBoxDel");
+    sButtonDel = Made<QPushButton>(made, "sButtonDel");
     connect(sButtonDel, &QPushButton::clicked, this, [this] { sButtonDelClick(); });
 }
 

@@ -8,17 +8,15 @@ namespace packwell::win32 {
 
 namespace {
 
-// The list's fixed colours (0xBBGGRR 3682598 and 16772838 in the window definition).
-constexpr COLORREF kListBackground = RGB(38, 49, 56);
-constexpr COLORREF kListText = RGB(230, 238, 255);
 constexpr COLORREF kTick = RGB(0x3d, 0xdc, 0x97);
 constexpr UINT_PTR kSubclassId = 0x636c;  // one subclass on the list and one on its parent
 
-// The brush the list's empty part is erased with; one for the program's life.
-HBRUSH ListBrush() {
-    static const HBRUSH brush = CreateSolidBrush(kListBackground);
-    return brush;
-}
+// What the parent draws the list with; it lives as long as the parent's subclass.
+struct ListLook {
+    HWND list;
+    CheckListColours colours;
+    HBRUSH background;  // the list's empty part is erased with it
+};
 
 bool Ticked(HWND list, int index) { return SendMessageW(list, LB_GETITEMDATA, index, 0) != 0; }
 
@@ -30,15 +28,15 @@ void Flip(HWND list, int index) {
     InvalidateRect(list, &item, FALSE);
 }
 
-void DrawItem(const DRAWITEMSTRUCT& item) {
+void DrawItem(const DRAWITEMSTRUCT& item, const ListLook& look) {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
-    FillRect(dc, &r, ListBrush());
+    FillRect(dc, &r, look.background);
     if (item.itemID == static_cast<UINT>(-1)) return;
 
     const int side = (r.bottom - r.top) - 4;
     RECT box{r.left + 3, r.top + 2, r.left + 3 + side, r.top + 2 + side};
-    HPEN frame = CreatePen(PS_SOLID, 1, kListText);
+    HPEN frame = CreatePen(PS_SOLID, 1, look.colours.text);
     HGDIOBJ oldPen = SelectObject(dc, frame);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, box.left, box.top, box.right, box.bottom, 3, 3);
@@ -62,7 +60,7 @@ void DrawItem(const DRAWITEMSTRUCT& item) {
         SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()))));
     RECT textPlace{box.right + 4, r.top, r.right, r.bottom};
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kListText);
+    SetTextColor(dc, look.colours.text);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textPlace,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if ((item.itemState & ODS_FOCUS) && GetFocus() == item.hwndItem) DrawFocusRect(dc, &r);
@@ -91,8 +89,9 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // The list's parent draws its items for it: the list asks it for every line.
-LRESULT CALLBACK ParentProcedure(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR list) {
-    const HWND ours = reinterpret_cast<HWND>(list);
+LRESULT CALLBACK ParentProcedure(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* look = reinterpret_cast<ListLook*>(data);
+    const HWND ours = look->list;
     switch (message) {
         case WM_MEASUREITEM: {
             auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -102,14 +101,18 @@ LRESULT CALLBACK ParentProcedure(HWND parent, UINT message, WPARAM wParam, LPARA
         case WM_DRAWITEM: {
             const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item.hwndItem != ours) break;
-            DrawItem(item);
+            DrawItem(item, *look);
             return TRUE;
         }
         case WM_CTLCOLORLISTBOX:
             if (reinterpret_cast<HWND>(lParam) != ours) break;
-            SetBkColor(reinterpret_cast<HDC>(wParam), kListBackground);
-            return reinterpret_cast<LRESULT>(ListBrush());
-        case WM_NCDESTROY: RemoveWindowSubclass(parent, &ParentProcedure, kSubclassId); break;
+            SetBkColor(reinterpret_cast<HDC>(wParam), look->colours.background);
+            return reinterpret_cast<LRESULT>(look->background);
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(parent, &ParentProcedure, kSubclassId);
+            DeleteObject(look->background);
+            delete look;
+            break;
         default: break;
     }
     return DefSubclassProc(parent, message, wParam, lParam);
@@ -117,14 +120,15 @@ LRESULT CALLBACK ParentProcedure(HWND parent, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-HWND CreateCheckList(HWND parent, RECT place, HFONT font, int itemHeight) {
+HWND CreateCheckList(HWND parent, RECT place, HFONT font, int itemHeight, CheckListColours colours) {
     HWND list = CreateWindowExW(0, L"LISTBOX", L"",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | WS_BORDER | LBS_OWNERDRAWFIXED |
                                     LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                                 place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!list) return nullptr;
-    SetWindowSubclass(parent, &ParentProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(list));
+    auto* look = new ListLook{list, colours, CreateSolidBrush(colours.background)};
+    SetWindowSubclass(parent, &ParentProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(look));
     SetWindowSubclass(list, &ListProcedure, kSubclassId, 0);
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(list, LB_SETITEMHEIGHT, 0, itemHeight);

@@ -3,23 +3,32 @@
 #include "core/cleanup/CleanupGeometry.h"
 #include "ui/win32/CheckList.h"
 #include "ui/win32/DpiScale.h"
+#include "ui/win32/FormBuilder.h"
 #include "ui/win32/MainWindow.h"
 #include "ui/win32/WorkArea.h"
 #include "ui/win32/skin/SkinButton.h"
 #include "ui/win32/skin/SkinPanel.h"
 #include "ui/win32/skin/SkinTitleBar.h"
+#include "ui/window/FormTable.h"
 
 namespace packwell::win32 {
 
 namespace {
 
-constexpr int kGroupWidth = 521;
-constexpr int kGroupHeight = 225;
-constexpr int kItemHeight = 16;
+// Only the delete button reports; a press on the dialog, its group or its text drags it.
+class CleanupRoutes final : public FormRoutes {
+public:
+    CleanupRoutes(std::function<void()> del, std::function<void()> drag) : del_(std::move(del)), drag_(std::move(drag)) {}
+    std::function<void()> Click(std::string_view name) override { return name == "sButtonDel" ? del_ : nullptr; }
+    std::function<void(MouseButton)> Release(std::string_view) override { return {}; }
+    std::function<void()> MouseMove(std::string_view) override { return {}; }
+    std::function<void()> Press() override { return drag_; }
+    void Made(const window::ControlSpec&, HWND) override {}
 
-RECT Place(const SkinTheme& theme, int left, int top, int width, int height) {
-    return {theme.Scale(left), theme.Scale(top), theme.Scale(left + width), theme.Scale(top + height)};
-}
+private:
+    std::function<void()> del_;
+    std::function<void()> drag_;
+};
 
 }  // namespace
 
@@ -48,25 +57,12 @@ CleanupDialog::CleanupDialog(MainWindow& main)
     client.theme = &theme_;
     client.onPress = [this] { BeginDrag(); };
     sClient = CreateSkinPanel(window_, L"", {}, client);
-    SkinPanelSetup group = client;
-    sGroupBox1 = CreateSkinPanel(sClient, L"", Place(theme_, 8, 8, kGroupWidth, kGroupHeight), group);
-
-    const RECT label = Place(theme_, 0, 8, 505, 41);
-    sLabel1 = CreateWindowExW(0, L"STATIC",
-                              L"Файлы из следующего списка можно удалить.\r\n"
-                              L"Снимите галочки около файлов, которые хотите оставить.",
-                              WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, label.left, label.top,
-                              label.right - label.left, label.bottom - label.top, sGroupBox1, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(sLabel1, WM_SETFONT, reinterpret_cast<WPARAM>(theme_.Fonts().comic10), FALSE);
-    sCheckListBoxDel = CreateCheckList(sGroupBox1, Place(theme_, 8, 48, 505, 137), theme_.Fonts().tahoma8,
-                                       theme_.Scale(kItemHeight));
-    SkinButtonSetup del;
-    del.theme = &theme_;
-    del.font = theme_.Fonts().comic12Bold;
-    del.onClick = [this] { sButtonDelClick(); };
-    sButtonDel = CreateSkinButton(sGroupBox1, L"Удалить", theme_.Scale(8), theme_.Scale(192), theme_.Scale(505),
-                                  theme_.Scale(25), std::move(del));
+    CleanupRoutes routes([this] { sButtonDelClick(); }, [this] { BeginDrag(); });
+    const MadeControls made = BuildForm(window::CleanupForm(), sClient, nullptr, nullptr, theme_, routes);
+    sGroupBox1 = made.at("sGroupBox1");
+    sLabel1 = made.at("sLabel1");
+    sCheckListBoxDel = made.at("sCheckListBoxDel");
+    sButtonDel = made.at("sButtonDel");
     Arrange();
 }
 
@@ -114,7 +110,9 @@ void CleanupDialog::Arrange() {
     const int width = std::max(0, static_cast<int>(r.right) - 2 * side);
     const int height = std::max(0, static_cast<int>(r.bottom) - top - side);
     SetWindowPos(sClient, nullptr, side, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(sGroupBox1, nullptr, (width - theme_.Scale(kGroupWidth)) / 2, (height - theme_.Scale(kGroupHeight)) / 2,
+    RECT group{};
+    GetWindowRect(sGroupBox1, &group);
+    SetWindowPos(sGroupBox1, nullptr, (width - (group.right - group.left)) / 2, (height - (group.bottom - group.top)) / 2,
                  0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

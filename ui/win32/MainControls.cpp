@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "ui/win32/FormBuilder.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/skin/SkinPanel.h"
-#include "ui/win32/skin/SkinProgressBar.h"
 #include "ui/win32/skin/SkinScrollBars.h"
 #include "ui/win32/skin/SkinTitleBar.h"
 #include "ui/win32/skin/SkinWindow.h"
-#include "ui/window/MainControls.h"
+#include "ui/window/FormTable.h"
 
 namespace packwell::win32 {
 namespace {
@@ -23,65 +23,6 @@ constexpr int kFrame = 3;
 enum FieldId : UINT_PTR { kPathField = 1, kLog = 2 };
 
 using P = window::SkinPalette;
-
-// A place given at 96 dots per inch, scaled, as a RECT of edges.
-RECT Scaled(const SkinTheme& theme, const WindowRect& r) {
-    const int left = theme.Scale(r.left);
-    const int top = theme.Scale(r.top);
-    return {left, top, left + theme.Scale(r.width), top + theme.Scale(r.height)};
-}
-
-// A Comic Sans MS 12 push button.
-HWND MakeButton(HWND parent, const SkinTheme& theme, const wchar_t* text, const WindowRect& place,
-                std::function<void()> onClick) {
-    const RECT r = Scaled(theme, place);
-    SkinButtonSetup setup;
-    setup.theme = &theme;
-    setup.font = theme.Fonts().comic12;
-    setup.onClick = std::move(onClick);
-    return CreateSkinButton(parent, text, r.left, r.top, r.right - r.left, r.bottom - r.top, std::move(setup));
-}
-
-// Ticked at creation, with the help cursor.
-HWND MakeCheckBox(HWND parent, const SkinTheme& theme, const wchar_t* text, const WindowRect& place, HFONT font,
-                  std::function<void(MouseButton)> onRelease) {
-    const RECT r = Scaled(theme, place);
-    SkinButtonSetup setup;
-    setup.kind = ButtonKind::CheckBox;
-    setup.theme = &theme;
-    setup.font = font;
-    setup.cursor = LoadCursorW(nullptr, IDC_HELP);
-    setup.onRelease = std::move(onRelease);
-    HWND box = CreateSkinButton(parent, text, r.left, r.top, r.right - r.left, r.bottom - r.top, std::move(setup));
-    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
-    return box;
-}
-
-// A system control at a place given at 96 dots per inch, in the given font.
-HWND MakeSystemControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
-                       const SkinTheme& theme, const WindowRect& place, HFONT font) {
-    const RECT r = Scaled(theme, place);
-    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr),
-                                   nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
-// The text of a multi-line edit in the middle of its height, `margin` from its sides.
-void CentreTextVertically(HWND edit, HFONT font, int margin) {
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
-    RECT r{};
-    GetClientRect(edit, &r);
-    const int top = std::max(0L, (r.bottom - metrics.tmHeight) / 2);
-    RECT text{margin, top, r.right - margin, top + metrics.tmHeight};
-    SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
-}
 
 }  // namespace
 
@@ -99,12 +40,20 @@ MainControls::MainControls(HWND window, int dpi, MainControlEvents& events)
     }
     CreateTitleBar();
     sClient = CreateSkinPanel(window_, L"", {}, Panel(nullptr));
-    CreateFolderGroup();
-    CreateActionsGroup();
-    CreateStatusGroup();
-    CreateProgressBars();
-    Button1 = MakeSystemControl(sClient, L"BUTTON", L"B", WS_TABSTOP | BS_PUSHBUTTON, theme_, {864, 56, 27, 25},
-                                theme_.Fonts().tahoma8);
+    const MadeControls made = BuildForm(window::MainForm(), sClient, sTitleBar1, ToolTips, theme_, *this);
+    const std::pair<HWND*, std::string_view> named[] = {
+        {&sTitleItem0, "sTitleItem0"},     {&sTitleItem1, "sTitleItem1"},
+        {&sGroupBox2, "sGroupBox2"},       {&sEdit1, "sEdit1"},
+        {&sButtonOpenFolder, "sButtonOpenFolder"}, {&sLabel1, "sLabel1"},
+        {&sButtonSetFolder, "sButtonSetFolder"},   {&sButtonCopyTL, "sButtonCopyTL"},
+        {&sGroupBox3, "sGroupBox3"},       {&sButtonCheck, "sButtonCheck"},
+        {&sButtonDownload, "sButtonDownload"},     {&sCheckBox1, "sCheckBox1"},
+        {&sCheckBox2, "sCheckBox2"},       {&sButtonExit, "sButtonExit"},
+        {&sGroupBox1, "sGroupBox1"},       {&sMemo1, "sMemo1"},
+        {&sProgressBar1, window::kBarNames[0]}, {&sProgressBar2, window::kBarNames[1]},
+        {&sProgressBar3, window::kBarNames[2]}, {&sProgressBar4, window::kBarNames[3]},
+        {&sProgressBar5, window::kBarNames[4]}, {&Button1, "Button1"}};
+    for (const auto& [member, name] : named) *member = made.at(name);
     SelectSkin(theme_.Name());
     Arrange();
 }
@@ -121,94 +70,47 @@ void MainControls::CreateTitleBar() {
     bar.onPress = [this] { BeginDrag(); };
     bar.onClose = [this] { events_.CloseClick(); };
     sTitleBar1 = CreateSkinTitleBar(window_, std::move(bar), &sTitleClose);
-    SkinButtonSetup setupsPlus;
-    setupsPlus.theme = &theme_;
-    setupsPlus.font = theme_.Fonts().tahoma8;
-    setupsPlus.cursor = LoadCursorW(nullptr, IDC_HELP);
-    setupsPlus.onRelease = [this](MouseButton b) { events_.TitleItem0MouseUp(b); };
-    sTitleItem0 = AddTitleBarItem(sTitleBar1, L"Setups+", 49, 21, std::move(setupsPlus));
-    AddHint(sTitleItem0, L"Загрузка и запуск\r\nдополнительных настроек");
-    Show(sTitleItem0, false);
-    SkinButtonSetup forge;
-    forge.theme = &theme_;
-    forge.font = theme_.Fonts().tahoma8;
-    forge.onRelease = [this](MouseButton b) { events_.TitleItem1MouseUp(b); };
-    sTitleItem1 = AddTitleBarItem(sTitleBar1, L"Forge Install", 70, 21, std::move(forge));
 }
 
-// Places below are left, top, width, height at 96 dots per inch, as the Qt window gives them.
-void MainControls::CreateFolderGroup() {
-    sGroupBox2 = CreateSkinPanel(sClient, L"Путь к папке с игрой", Scaled(theme_, window::kFolderGroup),
-                                 [&] {
-                                     SkinPanelSetup group = Panel(theme_.Fonts().comic8Bold);
-                                     group.captionColour = window::kCaptionText;
-                                     return group;
-                                 }());
-    // Multi-line in style only: a single-line edit cannot place its text in the middle of its height.
-    sEdit1 = MakeSystemControl(sGroupBox2, L"EDIT", L"", WS_BORDER | ES_READONLY | ES_MULTILINE | ES_AUTOHSCROLL,
-                               theme_, {8, 19, 289, 24}, theme_.Fonts().comic8Bold);
-    CentreTextVertically(sEdit1, theme_.Fonts().comic8Bold, theme_.Scale(3));
-    SetWindowSubclass(sEdit1, &FieldProcedure, kPathField, reinterpret_cast<DWORD_PTR>(this));
-    AddHint(sEdit1, L"Двойной клик чтобы скопировать в буфер обмена");
-    sButtonOpenFolder = MakeButton(sGroupBox2, theme_, L"Открыть", {296, 19, 81, 21}, [this] { events_.ButtonOpenFolderClick(); });
-    sLabel1 = MakeSystemControl(sGroupBox2, L"STATIC", L"Неправильный путь к папке с игрой!",
-                                SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, theme_, {8, 36, 369, 33},
-                                theme_.Fonts().comic12);
-    sButtonSetFolder = MakeButton(sGroupBox2, theme_, L"Указать", {8, 68, 369, 21}, [this] { events_.ButtonSetFolderClick(); });
-    sButtonCopyTL = MakeButton(sGroupBox2, theme_, L"TL", {344, 68, 33, 21}, [this] { events_.ButtonCopyTLClick(); });
-    AddHint(sButtonCopyTL, L"Указать путь как в TLauncher Legacy");
-    ShowWindow(sButtonCopyTL, SW_HIDE);
-    // The label is drawn over the path field's lower edge in the definition; keep the field and
-    // the buttons on top so their frames stay whole, and "TL" over the folder button it narrows.
-    SetWindowPos(sLabel1, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(sButtonCopyTL, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+std::function<void()> MainControls::Click(std::string_view name) {
+    const std::pair<std::string_view, void (MainControlEvents::*)()> clicks[] = {
+        {"sButtonOpenFolder", &MainControlEvents::ButtonOpenFolderClick},
+        {"sButtonSetFolder", &MainControlEvents::ButtonSetFolderClick},
+        {"sButtonCopyTL", &MainControlEvents::ButtonCopyTLClick},
+        {"sButtonCheck", &MainControlEvents::ButtonCheckClick},
+        {"sButtonDownload", &MainControlEvents::ButtonDownloadClick},
+        {"sButtonExit", &MainControlEvents::ButtonExitClick}};
+    for (const auto& [control, handler] : clicks)
+        if (control == name) return [this, handler] { (events_.*handler)(); };
+    return {};
 }
 
-void MainControls::CreateActionsGroup() {
-    sGroupBox3 = CreateSkinPanel(sClient, L"Действия", Scaled(theme_, window::kActionsGroup),
-                                 [&] {
-                                     SkinPanelSetup group = Panel(theme_.Fonts().comic8Bold);
-                                     group.onMouseMove = [this] { events_.GroupBox3MouseMove(); };
-                                     return group;
-                                 }());
-    sButtonCheck = MakeButton(sGroupBox3, theme_, L"Проверить совместимость", {8, 16, 369, 41}, [this] { events_.ButtonCheckClick(); });
-    sButtonDownload = MakeButton(sGroupBox3, theme_, L"Запуск синхронизации", {8, 64, 306, 41}, [this] { events_.ButtonDownloadClick(); });
-    EnableWindow(sButtonDownload, FALSE);
-    sCheckBox1 = MakeCheckBox(sGroupBox3, theme_, L"Турбо", {317, 64, 58, 17}, theme_.Fonts().tahoma8,
-                              [this](MouseButton b) { events_.CheckBox1MouseUp(b); });
-    AddHint(sCheckBox1, L"Активирует 5-ти поточную загрузку,\r\nкоторая позволяет скачивать\r\n"
-                        L"одновременно сразу 5 файлов.");
-    sCheckBox2 = MakeCheckBox(sGroupBox3, theme_, L"Setups", {317, 88, 68, 17}, theme_.Fonts().comic8Bold,
-                              [this](MouseButton b) { events_.CheckBox2MouseUp(b); });
-    AddHint(sCheckBox2, L"Если стоит галочка, то по окончании\r\nзагрузок будет загружен и запущен\r\n"
-                        L"файл с дополнительными настройками.");
-    sButtonExit = MakeButton(sGroupBox3, theme_, L"Выход", {8, 112, 369, 41}, [this] { events_.ButtonExitClick(); });
-    EnableWindow(sGroupBox3, FALSE);
-    ShowWindow(sGroupBox3, SW_HIDE);
+std::function<void(MouseButton)> MainControls::Release(std::string_view name) {
+    const std::pair<std::string_view, void (MainControlEvents::*)(MouseButton)> releases[] = {
+        {"sCheckBox1", &MainControlEvents::CheckBox1MouseUp},
+        {"sCheckBox2", &MainControlEvents::CheckBox2MouseUp},
+        {"sTitleItem0", &MainControlEvents::TitleItem0MouseUp},
+        {"sTitleItem1", &MainControlEvents::TitleItem1MouseUp}};
+    for (const auto& [control, handler] : releases)
+        if (control == name) return [this, handler](MouseButton b) { (events_.*handler)(b); };
+    return {};
 }
 
-void MainControls::CreateStatusGroup() {
-    sGroupBox1 = CreateSkinPanel(sClient, L"Статус", Scaled(theme_, window::kStatusGroup),
-                                 [&] {
-                                     SkinPanelSetup group = Panel(theme_.Fonts().comic8Bold);
-                                     group.captionLeft = true;
-                                     return group;
-                                 }());
-    sMemo1 = MakeSystemControl(sGroupBox1, L"LISTBOX", L"",
-                               WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL |
-                                   LBS_USETABSTOPS | LBS_DISABLENOSCROLL | LBS_HASSTRINGS,
-                               theme_, {8, 16, 401, 234}, theme_.Fonts().tahoma8Bold);
-    SetWindowSubclass(sMemo1, &FieldProcedure, kLog, reinterpret_cast<DWORD_PTR>(this));
-    AddHint(sMemo1, L"Двойной клик чтобы открыть \"Статус.txt\"");
-    ShowWindow(sGroupBox1, SW_HIDE);
+std::function<void()> MainControls::MouseMove(std::string_view name) {
+    if (name == "sGroupBox3") return [this] { events_.GroupBox3MouseMove(); };
+    return {};
 }
 
-void MainControls::CreateProgressBars() {
-    constexpr int lefts[] = {8, 171, 334, 498, 662};
-    constexpr int widths[] = {155, 155, 156, 156, 155};
-    HWND* bars[] = {&sProgressBar1, &sProgressBar2, &sProgressBar3, &sProgressBar4, &sProgressBar5};
-    for (int i = 0; i < 5; ++i)
-        *bars[i] = CreateSkinProgressBar(sClient, Scaled(theme_, {lefts[i], 264, widths[i], 17}), theme_);
+std::function<void()> MainControls::Press() {
+    return [this] { BeginDrag(); };
+}
+
+// The path field and the log report double clicks, focus and presses through one procedure.
+void MainControls::Made(const window::ControlSpec& control, HWND made) {
+    if (control.kind == window::ControlKind::PathField)
+        SetWindowSubclass(made, &FieldProcedure, kPathField, reinterpret_cast<DWORD_PTR>(this));
+    if (control.kind == window::ControlKind::Log)
+        SetWindowSubclass(made, &FieldProcedure, kLog, reinterpret_cast<DWORD_PTR>(this));
 }
 
 // A drag area in the skin's window colour; a group when it has a caption font.
@@ -218,17 +120,6 @@ SkinPanelSetup MainControls::Panel(HFONT captionFont) {
     setup.font = captionFont;
     setup.onPress = [this] { BeginDrag(); };
     return setup;
-}
-
-void MainControls::AddHint(HWND control, const wchar_t* hint) {
-    if (!ToolTips || !control) return;
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = GetParent(control);
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<wchar_t*>(hint);
-    SendMessageW(ToolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void MainControls::Arrange() {
@@ -242,14 +133,7 @@ void MainControls::Arrange() {
 }
 
 HWND MainControls::ProgressBar(int number) const {
-    switch (number) {
-        case 1: return sProgressBar1;
-        case 2: return sProgressBar2;
-        case 3: return sProgressBar3;
-        case 4: return sProgressBar4;
-        case 5: return sProgressBar5;
-        default: return nullptr;
-    }
+    return window::NumberedBar({sProgressBar1, sProgressBar2, sProgressBar3, sProgressBar4, sProgressBar5}, number);
 }
 
 void MainControls::SetPathText(std::string_view utf8) { SetWindowTextW(sEdit1, WideFromUtf8(utf8).c_str()); }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's controls as native children, named as the window definition names them,
-// drawn in the selected skin: what the Qt window builds in BuildTitleBar and BuildControls.
+// The main window's controls as native children, made from the form of ui/window and named as it
+// names them, drawn in the selected skin; each reports to the window's handler of its name.
 // Everything here runs on the window's thread.
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/win32/FormBuilder.h"
 #include "ui/win32/skin/SkinButton.h"
 #include "ui/win32/skin/SkinPanel.h"
 #include "ui/win32/skin/SkinTheme.h"
@@ -40,7 +41,7 @@ struct MainControlEvents {
     virtual bool MayStartDrag() = 0;
 };
 
-class MainControls {
+class MainControls : private FormRoutes {
 public:
     // Creates every control as a child of `window`, its sizes scaled from 96 dots per inch to
     // `dpi`, in the skin "Emerald (internal)". `events` must outlive the controls.
@@ -109,12 +110,13 @@ public:
 
 private:
     void CreateTitleBar();
-    void CreateFolderGroup();
-    void CreateActionsGroup();
-    void CreateStatusGroup();
-    void CreateProgressBars();
     SkinPanelSetup Panel(HFONT captionFont);
-    void AddHint(HWND control, const wchar_t* hint);
+    // Where the form's controls report.
+    std::function<void()> Click(std::string_view name) override;
+    std::function<void(MouseButton)> Release(std::string_view name) override;
+    std::function<void()> MouseMove(std::string_view name) override;
+    std::function<void()> Press() override;
+    void Made(const window::ControlSpec& control, HWND made) override;
     void WidenLogFor(const std::wstring& line);
     static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                            DWORD_PTR self);

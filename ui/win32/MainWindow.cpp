@@ -257,25 +257,37 @@ void MainWindow::EnableDownload(bool enabled) { controls_->Enable(controls_->sBu
 void MainWindow::FocusDownload() { SetFocus(controls_->sButtonDownload); }
 void MainWindow::FocusButton1() { SetFocus(controls_->Button1); }
 
-bool MainWindow::AwaitFetch(const window::FetchStarter& start) {
-    // Shared with the end handler, which may come after this frame is gone when the program ends.
-    auto outcome = std::make_shared<std::optional<FetchAndOpenOutcome>>();
-    if (start([outcome](const FetchAndOpenOutcome& ended) { *outcome = ended; }) != FetchStart::Started) return false;
-    HandleMessagesUntil([&] { return outcome->has_value(); });
-    return *outcome && (*outcome)->result == FetchAndOpenResult::Downloaded;
-}
+namespace {
 
-void MainWindow::ShowCleanupDialog() {
+// Handles the window's messages until woken, each message looked at once handled.
+class Win32EventWait final : public window::EventWait {
+public:
+    void Run() override {
+        HandleMessagesUntil([this] { return woken_; });
+    }
+    void Wake() override { woken_ = true; }
+
+private:
+    bool woken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<window::EventWait> MainWindow::NewEventWait() { return std::make_unique<Win32EventWait>(); }
+
+WindowRect MainWindow::WindowPlace() const {
     RECT place{};
     GetWindowRect(window_, &place);
-    ShowWindow(window_, SW_HIDE);
+    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+}
+
+void MainWindow::ShowCleanupDialogAt(const WindowRect& place) {
     cleanup_->SelectSkin(controls_->SkinName());
-    cleanup_->ShowAt(place);  // fills its list and centres itself at this size
-    const window::Size screen = ScreenSize();
-    const WindowRect target = CleanupDialogTarget(screen.width, screen.height);
-    animations_->Animate(cleanup_->Handle(),
-                         {.Left = target.left, .Top = target.top, .Width = target.width, .Height = target.height},
-                         window::kLayoutSpeed, window::kSizeTask);
+    cleanup_->ShowAt({place.left, place.top, place.left + place.width, place.top + place.height});
+}
+
+void MainWindow::AnimateCleanupDialog(const anim::Targets& to, double speed, const std::string& task) {
+    animations_->Animate(cleanup_->Handle(), to, speed, task);
 }
 
 void MainWindow::ShowInPlace(const RECT& place) {
@@ -286,15 +298,18 @@ void MainWindow::ShowInPlace(const RECT& place) {
 
 void MainWindow::ShowStatusGroup() { controls_->Show(controls_->sGroupBox1, true); }
 
-void MainWindow::ShowBars(const window::BarsLayout& bars) {
-    for (int i = 1; i <= 5; ++i) controls_->Show(controls_->ProgressBar(i), bars.shown[i - 1]);
+void MainWindow::ShowBar(int number, bool shown) { controls_->Show(controls_->ProgressBar(number), shown); }
+
+void MainWindow::SetFirstBarWidth(int width) {
     const int dpi = WindowDpi(window_);
-    const RECT client = Placement96(controls_->sClient);
-    const RECT second = Placement96(controls_->sProgressBar2);
     const RECT first = Placement96(controls_->sProgressBar1);
-    const int width = bars.firstBarAcross ? (client.right - client.left) - 16 : second.right - second.left;
     SetWindowPos(controls_->sProgressBar1, nullptr, 0, 0, ScaleFrom96(width, dpi), ScaleFrom96(first.bottom - first.top, dpi),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int MainWindow::ClientAreaWidth() const {
+    const RECT client = Placement96(controls_->sClient);
+    return client.right - client.left;
 }
 
 void MainWindow::ScrollLogToEnd() {
@@ -302,9 +317,8 @@ void MainWindow::ScrollLogToEnd() {
     if (count > 0) SendMessageW(controls_->sMemo1, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
 }
 
-void MainWindow::ShowExportError(const std::string& reason) {
-    const std::string text = "Не удалось сохранить статус в файл «Packwell - Статус.txt».\r\n" + reason;
-    MessageBoxW(window_, WideFromUtf8(text).c_str(), L"Статус", MB_OK | MB_ICONERROR);
+void MainWindow::ShowErrorMessage(const std::string& title, const std::string& text) {
+    MessageBoxW(window_, WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void MainWindow::AnimateWindow(const anim::Targets& to, double speed, const std::string& task) {

@@ -43,8 +43,6 @@ public:
     CleanupDialog* Cleanup() const { return cleanup_.get(); }
 
     bool Closing() const override { return closing_; }
-    // Hides this window and morphs the cleanup dialog out of it.
-    void ShowCleanupDialog() override;
     void ShowError(const std::exception& error) override;
     FutureDownloads::ProgressBar* BarAdapter(int number) const override;
     window::MainLayouts Layouts() const override;
@@ -79,12 +77,18 @@ private:
     void FocusDownload() override;
     void FocusButton1() override;
     std::function<bool()> ConnectivityProbe() const override { return services_.isConnected; }
-    bool AwaitFetch(const window::FetchStarter& start) override;
+    std::unique_ptr<window::EventWait> NewEventWait() override;
+    WindowRect WindowPlace() const override;
+    void HideWindow() override { ShowWindow(window_, SW_HIDE); }
+    void ShowCleanupDialogAt(const WindowRect& place) override;
+    void AnimateCleanupDialog(const anim::Targets& to, double speed, const std::string& task) override;
     void ShowStatusGroup() override;
-    void ShowBars(const window::BarsLayout& bars) override;
+    void ShowBar(int number, bool shown) override;
+    void SetFirstBarWidth(int width) override;
+    int ClientAreaWidth() const override;
     void ScrollLogToEnd() override;
     void OpenTextFile(const std::filesystem::path& file) override { services_.openTextFile(file); }
-    void ShowExportError(const std::string& reason) override;
+    void ShowErrorMessage(const std::string& title, const std::string& text) override;
     window::Size WindowSize() const override;
     int WindowTop() const override;
     window::Size ScreenSize() const override;

@@ -66,6 +66,20 @@ FetchAndOpen::Ended MainWindowState::SayRefused(FetchAndOpen::Ended ended) {
     };
 }
 
+bool MainWindowState::AwaitFetch(const FetchStarter& start) {
+    auto outcome = std::make_shared<std::optional<FetchAndOpenOutcome>>();
+    // Owned by this frame alone; the end handler may come after it is gone (the program ends).
+    const std::shared_ptr<EventWait> wait = NewEventWait();
+    const std::weak_ptr<EventWait> waiting = wait;
+    const FetchStart started = start([outcome, waiting](const FetchAndOpenOutcome& ended) {
+        *outcome = ended;
+        if (const auto wait = waiting.lock()) wait->Wake();
+    });
+    if (started != FetchStart::Started) return false;
+    if (!*outcome) wait->Run();
+    return *outcome && (*outcome)->result == FetchAndOpenResult::Downloaded;
+}
+
 bool MainWindowState::StartSetupsPlus() {
     return AwaitFetch([this](FetchAndOpen::Ended ended) {
         return setupsPlus_.Start(SetupsPlusRequest(BaseUrl, PathFromUtf8(GameDir), BarAdapter(1), LayoutSwitch(),

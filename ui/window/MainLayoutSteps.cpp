@@ -1,6 +1,7 @@
 // The main window's layout requests, the progress-bar switch, the status panel reveal, the
-// drag rule and the log export.
+// drag rule, the log export and the morph into the cleanup dialog.
 #include <chrono>
+#include <string>
 
 #include "ui/window/MainWindowState.h"
 
@@ -34,7 +35,8 @@ void MainWindowState::sGroupBox3MouseMove() {
 void MainWindowState::ChngSize(std::uint8_t SScript) {
     const auto bars = BarsLayoutFor(SScript, Layouts());
     if (!bars) return;
-    ShowBars(*bars);
+    for (int i = 1; i <= 5; ++i) ShowBar(i, bars->shown[i - 1]);
+    SetFirstBarWidth(FirstBarWidth(*bars, ClientAreaWidth()));
     anim::Targets to;
     to.Height = bars->height;
     AnimateWindow(to, kLayoutSpeed, kSizeTask);
@@ -44,6 +46,16 @@ void MainWindowState::ChngSize(std::uint8_t SScript) {
     while (WindowSize().height != bars->height && Animating() && !Closing() &&
            std::chrono::steady_clock::now() < bound)
         PumpEvents();
+}
+
+void MainWindowState::ShowCleanupDialog() {
+    const WindowRect place = WindowPlace();
+    HideWindow();
+    ShowCleanupDialogAt(place);  // it fills its list and centres itself at this size
+    const Size screen = ScreenSize();
+    const WindowRect target = CleanupDialogTarget(screen.width, screen.height);
+    AnimateCleanupDialog({.Left = target.left, .Top = target.top, .Width = target.width, .Height = target.height},
+                         kLayoutSpeed, kSizeTask);
 }
 
 bool MainWindowState::sLabel1MouseDown() {
@@ -57,7 +69,7 @@ void MainWindowState::sMemo1DblClick() {
     try {
         file = StatusLog.Export();
     } catch (const std::exception& e) {
-        ShowExportError(e.what());
+        ShowErrorMessage("Статус", "Не удалось сохранить статус в файл «Packwell - Статус.txt».\r\n" + std::string(e.what()));
         return;
     }
     Guarded([&] { OpenTextFile(file); });

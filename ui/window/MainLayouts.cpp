@@ -1,5 +1,7 @@
 #include "ui/window/MainLayouts.h"
 
+#include "ui/window/FormTable.h"
+
 namespace packwell::window {
 namespace {
 
@@ -47,6 +49,12 @@ std::optional<BarsLayout> BarsLayoutFor(std::uint8_t script, const MainLayouts& 
     case 2: return BarsLayout{{true, true, true, true, true}, false, layouts.progressHeight};
     default: return std::nullopt;
     }
+}
+
+int FirstBarWidth(const BarsLayout& bars, int clientWidth) {
+    const ControlSpec& first = *FindControl(MainForm(), kBarNames[0]);
+    if (bars.firstBarAcross) return clientWidth - 2 * first.place.left;
+    return FindControl(MainForm(), kBarNames[1])->place.width;
 }
 
 }  // namespace packwell::window

@@ -57,5 +57,8 @@ struct BarsLayout {
     int height = 0;               // the window's height to animate to
 };
 std::optional<BarsLayout> BarsLayoutFor(std::uint8_t script, const MainLayouts& layouts);
+// Bar 1's width at 96 dots per inch: the client width less its margins when it spans it, else
+// the width the form gives each bar.
+int FirstBarWidth(const BarsLayout& bars, int clientWidth);
 
 }  // namespace packwell::window

@@ -104,6 +104,9 @@ public:
     // Asked at every press on a drag area: refused while anything animates.
     bool sLabel1MouseDown();
     void sMemo1DblClick();
+    // Hides this window and morphs the cleanup dialog out of its place to the dialog's own size,
+    // centred on the screen.
+    void ShowCleanupDialog();
 
     // Runs a handler; an error it raises reaches the user in the standard error box.
     // Returns false when it raised.
@@ -139,6 +142,9 @@ private:
     std::function<void(int layout)> LayoutSwitch();
     // Puts a refused program's line in the status log before `ended` runs.
     FetchAndOpen::Ended SayRefused(FetchAndOpen::Ended ended);
+    // Handles the window's events until the fetch `start` begins has ended; true when a fresh
+    // copy arrived.
+    bool AwaitFetch(const FetchStarter& start);
 
     // Before the jobs, so that they outlive them: the run drives the window through the host.
     PostToUi post_;

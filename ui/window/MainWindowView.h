@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/gamefolder/GameGuard.h"
 #include "net/FutureDownloads/ProgressBar.h"
 #include "ui/window/AnimationEngine.h"
+#include "ui/window/FormTable.h"
 #include "ui/window/MainLayouts.h"
 
 namespace packwell::window {
@@ -25,6 +27,15 @@ enum class MainTimer {
 
 // Starts a fetch of a program, with the handler its end calls.
 using FetchStarter = std::function<FetchStart(FetchAndOpen::Ended)>;
+
+// Events handled in a loop nested in a handler, until it is woken (or the program ends).
+class EventWait {
+public:
+    virtual ~EventWait() = default;
+    // Returns at once when woken already.
+    virtual void Run() = 0;
+    virtual void Wake() = 0;
+};
 
 class MainWindowView {
 public:
@@ -63,18 +74,24 @@ protected:
     virtual std::function<bool()> ConnectivityProbe() const = 0;
     // Bar 1 to 5 as a download drives it, from any thread.
     virtual FutureDownloads::ProgressBar* BarAdapter(int number) const = 0;
-    // Handles the window's events until the fetch `start` begins has ended; true when a fresh
-    // copy arrived.
-    virtual bool AwaitFetch(const FetchStarter& start) = 0;
-    // Hides this window and morphs the cleanup dialog out of it.
-    virtual void ShowCleanupDialog() = 0;
+    // A wait that handles the window's events, nested in the present handler.
+    virtual std::unique_ptr<EventWait> NewEventWait() = 0;
+    // The window's place on the screen, for the cleanup dialog to take; hiding it.
+    virtual WindowRect WindowPlace() const = 0;
+    virtual void HideWindow() = 0;
+    // Shows the cleanup dialog at `place`, filled and centred there; then morphs it.
+    virtual void ShowCleanupDialogAt(const WindowRect& place) = 0;
+    virtual void AnimateCleanupDialog(const anim::Targets& to, double speed, const std::string& task) = 0;
 
     // --- the status group, the log and the bars ---
     virtual void ShowStatusGroup() = 0;
-    virtual void ShowBars(const BarsLayout& bars) = 0;
+    virtual void ShowBar(int number, bool shown) = 0;   // bar 1 to 5
+    virtual void SetFirstBarWidth(int width) = 0;       // at 96 dots per inch
+    virtual int ClientAreaWidth() const = 0;            // likewise
     virtual void ScrollLogToEnd() = 0;
     virtual void OpenTextFile(const std::filesystem::path& file) = 0;
-    virtual void ShowExportError(const std::string& reason) = 0;
+    // A modal error box; lines broken with CR LF.
+    virtual void ShowErrorMessage(const std::string& title, const std::string& text) = 0;
 
     // --- the window: geometry, animation, timers, alpha, the end ---
     virtual Size WindowSize() const = 0;

@@ -27,7 +27,7 @@ QToolButton#sTitleClose:hover { background: #c0392b; }
 QGroupBox { background: %window%; border: 1px solid %frame%; border-radius: 4px; margin-top: 6px; color: %caption%; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top right; right: 10px; padding: 0 3px;
   background: %window%; }
-QGroupBox#sGroupBox1::title { subcontrol-position: top left; left: 10px; }
+QGroupBox[captionLeft="true"]::title { subcontrol-position: top left; left: 10px; }
 QPushButton { background: %button%; color: %caption%; border: 1px solid %frame%; border-radius: 3px; padding: 0; }
 QPushButton:hover { background: %buttonHover%; }
 QPushButton:pressed { background: %buttonDown%; }

@@ -3,6 +3,11 @@
 // missing (Wine) the GDI font mapper picks a substitute.
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
+#include "ui/window/FormTable.h"
+
 namespace packwell::win32 {
 
 class SkinFonts {
@@ -19,6 +24,13 @@ public:
     HFONT tahoma10Bold = nullptr; // the title bar's close mark
     HFONT comic10 = nullptr;      // the cleanup dialog's explanation
     HFONT comic12Bold = nullptr;  // the cleanup dialog's "Удалить"
+
+    // The font a form's control asks for: one of these, or one made for it on first use.
+    HFONT Of(const window::FontSpec& spec) const;
+
+private:
+    int dpi_;
+    mutable std::vector<std::pair<window::FontSpec, HFONT>> more_;
 };
 
 // A font of `points` at 96 dots per inch, scaled to `dpi`; the caller deletes it.

@@ -1,6 +1,10 @@
 #include "ui/win32/skin/SkinPanel.h"
 
+#include <commctrl.h>
+
+#include <cstdint>
 #include <cwchar>
+#include <optional>
 
 #include "ui/win32/skin/ControlPainter.h"
 #include "ui/win32/skin/SkinWindow.h"
@@ -15,16 +19,35 @@ bool IsClass(HWND window, const wchar_t* name) {
     return GetClassNameW(window, found, 32) && _wcsicmp(found, name) == 0;
 }
 
-// The label keeps its own colour over the window colour; the path field and the log have the
-// definition's caption colour on the skin's field colour.
+// Kept on the control as its colour plus one, so that black is not "none".
+constexpr const wchar_t* kTextColourProperty = L"PackwellTextColour";
+constexpr UINT_PTR kForgetColourId = 0x7463;
+
+std::optional<COLORREF> FixedTextColour(HWND control) {
+    const auto stored = reinterpret_cast<std::uintptr_t>(GetPropW(control, kTextColourProperty));
+    if (!stored) return std::nullopt;
+    return static_cast<COLORREF>(stored - 1);
+}
+
+// A property must leave its window before the window is gone.
+LRESULT CALLBACK ForgetTextColour(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_NCDESTROY) {
+        RemovePropW(control, kTextColourProperty);
+        RemoveWindowSubclass(control, &ForgetTextColour, kForgetColourId);
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// A label on the window colour; the path field and the log on the skin's field colour.
 LRESULT ChildColours(const SkinTheme& theme, HWND child, HDC dc) {
+    const COLORREF text = FixedTextColour(child).value_or(theme.Colour(&window::SkinPalette::caption));
     if (IsClass(child, L"Static")) {
-        SetTextColor(dc, ToColorRef(window::kLabelText));
+        SetTextColor(dc, text);
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(theme.WindowBrush());
     }
     if (IsClass(child, L"Edit") || IsClass(child, L"ListBox")) {
-        SetTextColor(dc, ToColorRef(window::kCaptionText));
+        SetTextColor(dc, text);
         SetBkColor(dc, theme.Colour(&window::SkinPalette::field));
         return reinterpret_cast<LRESULT>(theme.FieldBrush());
     }
@@ -74,6 +97,11 @@ HWND CreateSkinPanel(HWND parent, const wchar_t* caption, RECT place, SkinPanelS
     return CreateSkinWindow<SkinPanelSetup, &Handle>(kClassName, 0,
                                                      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, caption,
                                                      parent, place, std::make_unique<SkinPanelSetup>(std::move(setup)));
+}
+
+void SetFixedTextColour(HWND control, COLORREF colour) {
+    SetPropW(control, kTextColourProperty, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(colour) + 1));
+    SetWindowSubclass(control, &ForgetTextColour, kForgetColourId, 0);
 }
 
 }  // namespace packwell::win32

@@ -22,4 +22,8 @@ struct SkinPanelSetup {
 
 HWND CreateSkinPanel(HWND parent, const wchar_t* caption, RECT place, SkinPanelSetup setup);
 
+// A system control (a label, an edit, a list box) in a panel takes the skin's caption colour for
+// its text unless given its own here.
+void SetFixedTextColour(HWND control, COLORREF colour);
+
 }  // namespace packwell::win32
