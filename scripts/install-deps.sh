@@ -7,7 +7,7 @@
 #          "Открыть" and the log export open the desktop's file manager and editor
 # build    what builds the Linux programs and their Debian package (the demo's needs, with runtime)
 # test     the tests on top of that: servers, X servers, the sanitizers' compiler, the Windows
-#          cross build and Wine
+#          cross build and Wine, and a compiler cache
 set -euo pipefail
 runtime=(xdg-utils qt6-translations-l10n)
 build=(
@@ -17,7 +17,7 @@ build=(
 test=(
   libgtest-dev libgmock-dev desktop-file-utils
   nginx-light tinyproxy-bin xvfb xauth curl aria2 x11-utils locales iproute2 util-linux
-  clang lld libclang-rt-dev strace gdb zlib1g-dev unzip openbox
+  clang lld libclang-rt-dev strace gdb zlib1g-dev unzip openbox ccache
   g++-mingw-w64-x86-64-posix wine wine64 xz-utils
 )
 sets=("$@")

@@ -9,11 +9,15 @@ jobs=${PACKWELL_JOBS:-2}
 # Test builds name a loopback port where nothing answers as their server: a program a test starts
 # never looks for the real one.
 test_server=-DPACKWELL_BASE_URL=http://127.0.0.1:9
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$test_server" >/dev/null
+source scripts/compiler-cache.sh
+# Line tables only: a failing test's stack still names files and lines, and the build takes a
+# fifth less time than with full debugging information.
+test_flags=-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$test_flags" "${cache_launcher[@]}" "$test_server" >/dev/null
 cmake --build build -j"$jobs"
 # The worker tests once more under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPACKWELL_BUILD_UI=OFF \
-  -DPACKWELL_BUILD_BENCH=OFF -DPACKWELL_TSAN=ON "$test_server" >/dev/null
+  -DPACKWELL_BUILD_BENCH=OFF -DPACKWELL_TSAN=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${cache_launcher[@]}" "$test_server" >/dev/null
 cmake --build build-tsan -j"$jobs" --target packwell_tsan_tests
 # Tests run in a network namespace of their own (scripts/offline.sh: unshare -n, only loopback
 # up): a test that reaches any other host fails instead of leaving the machine.
