@@ -34,7 +34,7 @@ int StartupSequence() {
     EnsureAppDataDir();
     {
         const IniFile manifestIni(ManifestIniPath());
-        if (RunUpdateCheck(manifestIni) == UpdateOutcome::EndProgram) return 0;
+        if (RunUpdateCheck(manifestIni) == AfterUpdateCheck::EndProgram) return 0;
     }
 
     // A copy that created its window while this one looked for an update wins.

@@ -7,11 +7,11 @@ namespace packwell::app {
 
 // Stays on the start-up thread: no window exists yet that could freeze, the boxes are modal
 // there, and the start-up cannot go on before the answer.
-UpdateOutcome RunUpdateCheck(const IniFile& manifestIni) {
+AfterUpdateCheck RunUpdateCheck(const IniFile& manifestIni) {
     const auto dialogs = MakeUpdateDialogs();
     // The same folder, as the start-up made it.
-    return StartupUpdateEndsProgram(manifestIni.FileName().parent_path(), *dialogs, BuiltInTrustKeys()) ? UpdateOutcome::EndProgram
-                                                                                   : UpdateOutcome::Continue;
+    const bool ends = StartupUpdateEndsProgram(manifestIni.FileName().parent_path(), *dialogs, BuiltInTrustKeys());
+    return ends ? AfterUpdateCheck::EndProgram : AfterUpdateCheck::Continue;
 }
 
 }  // namespace packwell::app

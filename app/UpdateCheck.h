@@ -4,11 +4,11 @@
 
 namespace packwell::app {
 
-enum class UpdateOutcome {
+enum class AfterUpdateCheck {
     Continue,    // no update, or none could be looked for: the windows come up
     EndProgram,  // declined, failed, or the replacement has been started: end with exit code 0
 };
 
-UpdateOutcome RunUpdateCheck(const IniFile& manifestIni);
+AfterUpdateCheck RunUpdateCheck(const IniFile& manifestIni);
 
 }  // namespace packwell::app

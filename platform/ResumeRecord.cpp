@@ -4,7 +4,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/PartFile.h"
 #include "platform/PlainFile.h"
 #include "platform/FileCallPath.h"

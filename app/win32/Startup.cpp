@@ -4,7 +4,7 @@
 
 #include "app/win32/SingleInstance.h"
 #include "app/UpdateDialogs.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/SharedValues.h"
 #include "core/update/SelfUpdate.h"
 #include "ui/win32/MainWindow.h"

@@ -1,6 +1,6 @@
 #include "app/win32/UpdateDialogsWin32.h"
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace packwell::app::win32 {
 

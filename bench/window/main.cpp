@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "ui/win32/MainWindow.h"
 #include "ui/win32/NestedLoop.h"
 

@@ -12,7 +12,7 @@
 #include "core/manifest/Manifest.h"
 #include "core/manifest/ModFileName.h"
 #include "core/trust/TrustedFetch.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartFile.h"

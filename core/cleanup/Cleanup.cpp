@@ -5,7 +5,7 @@
 #include "core/check/CheckTexts.h"
 #include "core/manifest/ListedFiles.h"
 #include "core/manifest/ModFileName.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/cleanup/WhiteList.h"
 #include "platform/FileCallPath.h"
 

@@ -79,4 +79,8 @@ void WhiteList::DropSettledOldValues() {
     entries_ = std::move(kept);
 }
 
+bool IsWhiteListed(const std::string& whiteListValue, const std::string& name) {
+    return WhiteList(whiteListValue).Contains(name);
+}
+
 }  // namespace packwell

@@ -46,4 +46,9 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Whether name counts as kept by the "WhiteList" value: it occurs in it as a run of
+// characters, letter case significant. One rule for the whole program: WhiteList decides how
+// names are stored and found.
+bool IsWhiteListed(const std::string& whiteListValue, const std::string& name);
+
 }  // namespace packwell

@@ -4,7 +4,7 @@
 #include <memory>
 #include <system_error>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileCallPath.h"
 

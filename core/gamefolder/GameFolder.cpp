@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/settings/SharedValues.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
@@ -59,21 +59,6 @@ FolderCheck ValidateGameFolder(const std::string& GameDir, const LauncherInfo& l
     check.VersionModsDir = check.ModsDir / kGameVersion;
     check.ShowCopyTL = ShowCopyTL(GameDir, launcher);
     return check;
-}
-
-LayoutRequest FolderLayoutRequest(FolderState state, WindowSize window, WindowSize compact,
-                                  bool returnFromCleanup) {
-    if (returnFromCleanup) return LayoutRequest::None;
-    if (state == FolderState::Valid)
-        return window.Height == compact.Height ? LayoutRequest::Actions : LayoutRequest::None;
-    bool atCompact = window.Width == compact.Width && window.Height == compact.Height;
-    return atCompact ? LayoutRequest::None : LayoutRequest::Compact;
-}
-
-std::optional<int> FolderButtonWidthRequest(bool showCopyTL, int presentWidth) {
-    int wanted = showCopyTL ? kSetFolderWidthWithCopyTL : kSetFolderWidthAlone;
-    if (presentWidth == wanted) return std::nullopt;
-    return wanted;
 }
 
 }  // namespace packwell

@@ -1,7 +1,7 @@
 #pragma once
 // The once-a-second look at the game folder: which of three states it is in, what the
-// folder label says, the two mods folders, whether "TL" is offered, and which layout the
-// window should ask for. Pure evaluation: the window applies the result.
+// folder label says, the two mods folders and whether "TL" is offered. Pure evaluation: the
+// window applies the result (the layouts it asks for are in ui/window/FolderLayout.h).
 //
 // How the window uses it (every validation):
 //   FolderCheck check = ValidateGameFolder(GameDir, launcher);
@@ -15,7 +15,6 @@
 //           AnimateControl(sButtonSetFolder, 9999, 9999, *w, 9999, 0.2, "CopyTL").
 //   Then the running-game guard (core/GameGuard.h).
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "core/gamefolder/LauncherGameDir.h"
@@ -27,10 +26,6 @@ inline constexpr const char* kLabelWrongPath = "Неправильный пут�
 inline constexpr const char* kLabelCopied = "Скопировано в буфер обмена";
 // "Версия " + GameVersion + " отсутствует!"
 std::string VersionMissingLabel();
-
-inline constexpr int kSetFolderWidthWithCopyTL = 329;  // leaves room for "TL" at 344
-inline constexpr int kSetFolderWidthAlone = 369;
-inline constexpr const char* kCopyTLTask = "CopyTL";
 
 enum class FolderState { Valid, VersionMissing, WrongPath };
 
@@ -55,20 +50,5 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b);
 // "TL" is offered when the launcher was found, named a folder, and that folder is not
 // GameDir (A-Z case aside).
 bool ShowCopyTL(const std::string& GameDir, const LauncherInfo& launcher);
-
-struct WindowSize {
-    int Width = 0;
-    int Height = 0;
-};
-
-enum class LayoutRequest { None, Actions, Compact };
-
-// Valid: the actions layout only from the compact height. Otherwise: the compact layout
-// unless already there. Never while the window returns from the cleanup dialog.
-LayoutRequest FolderLayoutRequest(FolderState state, WindowSize window, WindowSize compact,
-                                  bool returnFromCleanup);
-
-// The width "Указать" should be animated to, or nothing when it already has it.
-std::optional<int> FolderButtonWidthRequest(bool showCopyTL, int presentWidth);
 
 }  // namespace packwell

@@ -2,7 +2,7 @@
 
 #include "core/settings/Settings.h"
 #include "core/settings/SharedValues.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace packwell {
 

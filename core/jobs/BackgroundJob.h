@@ -1,14 +1,14 @@
 #pragma once
 // One job at a time on a thread of its own, its end handed back to the UI thread, so a long
 // wait (a server that stalls) never holds the window. Any front end can use it: the Qt window
-// posts through its event queue, the headless client and the tests drain a UiQueue.
+// posts through its event queue, the headless client and the tests drain a ThreadQueue.
 #include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
 
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 
 namespace packwell {
 

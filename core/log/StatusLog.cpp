@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
 #include "platform/Locale.h"

@@ -1,6 +1,6 @@
 #include "core/manifest/ListedFiles.h"
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/manifest/ModFileName.h"
 
 namespace packwell {

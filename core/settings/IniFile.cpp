@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/IniEdit.h"
 #include "core/settings/IniEncoding.h"
 #include "platform/AtomicFile.h"

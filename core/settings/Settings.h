@@ -23,8 +23,4 @@ struct SettingsValues {
 // Throws IniWriteError (the later keys are then not written).
 void SaveSettings(const IniFile& ini, const SettingsValues& values);
 
-// Whether name counts as kept by the "WhiteList" value: it occurs in it as a run of
-// characters, letter case significant.
-bool IsWhiteListed(const std::string& whiteListValue, const std::string& name);
-
 }  // namespace packwell::settings

@@ -1,7 +1,7 @@
 #include "core/settings/SharedValues.h"
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/Environment.h"
 #include "platform/FileCallPath.h"
 

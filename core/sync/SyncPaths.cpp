@@ -1,6 +1,6 @@
 #include "core/sync/SyncPaths.h"
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 
 namespace packwell {

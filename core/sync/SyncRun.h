@@ -15,7 +15,7 @@
 #include "core/sync/StepObserver.h"
 #include "core/sync/SyncPaths.h"
 #include "core/sync/TurboDispatcher.h"
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 
 namespace packwell {
 

@@ -20,7 +20,7 @@
 #include "core/sync/RunCounters.h"
 #include "core/sync/StepObserver.h"
 #include "core/sync/SyncPaths.h"
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 #include "core/sync/WorkerThread.h"
 #include "net/FutureDownloads/ProgressBar.h"
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "Addons/Custom/AllInOne/ReplaceScript.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/update/NewProgram.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileCallPath.h"

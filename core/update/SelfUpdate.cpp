@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/IniFile.h"
 #include "core/trust/TrustedFetch.h"
 #include "core/settings/SharedValues.h"

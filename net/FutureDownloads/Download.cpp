@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "net/FutureDownloads/HttpTransfer.h"
 #include "net/FutureDownloads/MarkerScanner.h"

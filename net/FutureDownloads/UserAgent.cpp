@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/Processes.h"
 
 namespace FutureDownloads::detail {

@@ -50,7 +50,7 @@ protected:
     StatusLog log;
     SyncLists earlier;
     SyncLists lists;
-    UiQueue queue;
+    ThreadQueue queue;
     BackgroundCheck check{queue.Poster()};
     std::optional<CheckResult> ended;
     bool raised = false;

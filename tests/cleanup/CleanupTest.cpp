@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/cleanup/Cleanup.h"
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "core/cleanup/WhiteList.h"
 #include "tests/support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace packwell::test {
 namespace {

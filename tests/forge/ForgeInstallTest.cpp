@@ -44,7 +44,7 @@ protected:
     fs::path gameDir = temp.root() / "game";
     std::vector<fs::path> opened;
     std::vector<int> layouts;
-    UiQueue queue;
+    ThreadQueue queue;
     ForgeInstall forge{queue.Poster(), [this](const fs::path& file, const fs::path& workingDir) {
                            opened.push_back(file);
                            EXPECT_EQ(workingDir, gameDir);

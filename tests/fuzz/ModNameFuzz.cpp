@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/manifest/ManifestWriter.h"
 #include "core/manifest/ModFileName.h"
 #include "core/sync/FileStep.h"

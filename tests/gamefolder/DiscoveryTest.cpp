@@ -6,7 +6,7 @@
 #include "core/gamefolder/LauncherGameDir.h"
 #include "core/gamefolder/LoadSettings.h"
 #include "core/settings/SharedValues.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSystem.h"
 

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
+#include "ui/window/FolderLayout.h"
 
 namespace fs = std::filesystem;
 using namespace packwell;
+using namespace packwell::window;
 
 namespace {
 
@@ -91,8 +93,8 @@ TEST(CopyTLButton, FolderButtonWidthIsRequestedOnlyWhenItDiffers) {
 }
 
 TEST(FolderLayout, RequestsFollowStateSizeAndCleanupHandBack) {
-    const WindowSize compact{406, 133};
-    struct Case { FolderState state; WindowSize window; bool returning; LayoutRequest expected; };
+    const Size compact{406, 133};
+    struct Case { FolderState state; Size window; bool returning; LayoutRequest expected; };
     const Case cases[] = {
         {FolderState::Valid, {406, 133}, false, LayoutRequest::Actions},
         {FolderState::Valid, {830, 133}, false, LayoutRequest::Actions},  // height alone decides
@@ -106,5 +108,5 @@ TEST(FolderLayout, RequestsFollowStateSizeAndCleanupHandBack) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FolderLayoutRequest(c.state, c.window, compact, c.returning), c.expected)
-            << static_cast<int>(c.state) << " " << c.window.Width << "x" << c.window.Height << " " << c.returning;
+            << static_cast<int>(c.state) << " " << c.window.width << "x" << c.window.height << " " << c.returning;
 }

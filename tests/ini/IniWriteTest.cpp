@@ -13,7 +13,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/IniEncoding.h"
 #include "core/settings/IniFile.h"
 #include "tests/ini/Utf16Le.h"

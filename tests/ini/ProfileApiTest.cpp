@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/IniFile.h"
 #include "tests/ini/Utf16Le.h"
 #include "tests/support/TempDir.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/cleanup/WhiteList.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SharedValues.h"
 #include "tests/support/TempDir.h"
@@ -28,12 +29,12 @@ TEST(SaveSettings, WritesAllThreeKeysInOrder) {
 
 TEST(IsWhiteListed, NameCountsWhenItOccursInTheValue) {
     const std::string value = "a.jarb.jar";
-    EXPECT_TRUE(settings::IsWhiteListed(value, "a.jar"));
-    EXPECT_TRUE(settings::IsWhiteListed(value, "b.jar"));
-    EXPECT_TRUE(settings::IsWhiteListed(value, "jarb.jar"));
-    EXPECT_FALSE(settings::IsWhiteListed(value, "A.jar"));
-    EXPECT_FALSE(settings::IsWhiteListed(value, "c.jar"));
-    EXPECT_FALSE(settings::IsWhiteListed("", "a.jar"));
+    EXPECT_TRUE(IsWhiteListed(value, "a.jar"));
+    EXPECT_TRUE(IsWhiteListed(value, "b.jar"));
+    EXPECT_TRUE(IsWhiteListed(value, "jarb.jar"));
+    EXPECT_FALSE(IsWhiteListed(value, "A.jar"));
+    EXPECT_FALSE(IsWhiteListed(value, "c.jar"));
+    EXPECT_FALSE(IsWhiteListed("", "a.jar"));
 }
 
 // Sets or clears environment variables for one test and puts them back afterwards.

@@ -30,7 +30,7 @@ std::string Message(std::exception_ptr error) {
 
 TEST(BackgroundJob, WorksOffThisThreadAndEndsHereWithWhatItRaised) {
     for (const bool raises : {false, true}) {
-        UiQueue queue;
+        ThreadQueue queue;
         BackgroundJob job(queue.Poster());
         std::atomic<bool> release{false};
         std::thread::id worker;
@@ -58,7 +58,7 @@ TEST(BackgroundJob, WorksOffThisThreadAndEndsHereWithWhatItRaised) {
 }
 
 TEST(BackgroundJob, StopReachesTheWorkItsEndStillRunsAndNothingStartsAfter) {
-    UiQueue queue;
+    ThreadQueue queue;
     BackgroundJob job(queue.Poster());
     bool ended = false;
     ASSERT_TRUE(job.Start(
@@ -72,7 +72,7 @@ TEST(BackgroundJob, StopReachesTheWorkItsEndStillRunsAndNothingStartsAfter) {
 }
 
 TEST(BackgroundJob, DestroyedBeforeItsEndIsHandledStopsJoinsAndDropsTheHandler) {
-    UiQueue queue;
+    ThreadQueue queue;
     bool ended = false;
     std::atomic<bool> sawStop{false};
     {

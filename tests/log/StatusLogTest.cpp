@@ -11,7 +11,7 @@
 #include <windows.h>
 #endif
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/log/StatusLog.h"
 #include "core/log/StatusLogExport.h"
 #include "platform/Desktop.h"

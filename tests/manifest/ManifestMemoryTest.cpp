@@ -17,7 +17,7 @@
 #include "core/manifest/Manifest.h"
 #include "core/manifest/ManifestFetch.h"
 #include "core/settings/IniFile.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSystem.h"

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #ifdef _WIN32
 #include "net/FutureDownloads/wininet/RedirectRule.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "tests/net/RecordingBar.h"
 #include "tests/support/Nginx.h"

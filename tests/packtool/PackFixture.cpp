@@ -1,6 +1,6 @@
 #include "tests/packtool/PackFixture.h"
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/extras/ForgeInstall.h"
 #include "core/extras/SetupsPlus.h"
 

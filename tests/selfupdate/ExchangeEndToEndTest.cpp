@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/update/NewProgram.h"
 #include "tests/selfupdate/ProgramFolder.h"
 #include "tests/support/HttpServer.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/SharedValues.h"
 #include "core/trust/KeyText.h"
 #include "core/trust/SignedFields.h"

@@ -54,7 +54,7 @@ protected:
     fs::path game_ = tmp_.root() / "game";
     std::vector<Opened> opened_;
     std::vector<int> layouts_;
-    UiQueue queue_;
+    ThreadQueue queue_;
     FetchAndOpen setups_;
 };
 

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <functional>
 
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 
 namespace packwell::test {
 
 // True when `done` holds.
-inline bool DrainUntil(UiQueue& queue, const std::function<bool()>& done,
+inline bool DrainUntil(ThreadQueue& queue, const std::function<bool()>& done,
                        std::chrono::seconds bound = std::chrono::seconds(30)) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done() && std::chrono::steady_clock::now() < deadline) queue.Drain(std::chrono::milliseconds(5));

@@ -1,6 +1,6 @@
 #include "tests/support/TempDir.h"
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TestSystem.h"
 
 #include <algorithm>

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/log/StatusLog.h"
 #include "core/sync/RunHost.h"
 #include "core/sync/SyncRun.h"
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 #include "net/FutureDownloads/ProgressBar.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
@@ -134,7 +134,7 @@ protected:
     HttpServer server;
     StatusLog log;
     RecordingHost host{log};
-    UiQueue queue;
+    ThreadQueue queue;
     SyncPaths paths = SyncPaths::ForGame(temp.root() / "game", server.url(""));
 };
 

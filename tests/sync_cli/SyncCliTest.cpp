@@ -15,7 +15,7 @@
 #include <windows.h>
 #endif
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/check/RunLockWait.h"
 #include "core/settings/SharedValues.h"
 #include "platform/RunLock.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/PartFile.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/Program.h"

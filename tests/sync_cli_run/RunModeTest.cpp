@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/Nginx.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempDir.h"

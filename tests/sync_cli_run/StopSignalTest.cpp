@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempDir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/trust/AcceptedSerial.h"
 #include "core/trust/KeyText.h"
 #include "core/trust/ManifestTrust.h"

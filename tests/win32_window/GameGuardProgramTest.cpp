@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/gamefolder/GameGuard.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/win32/ChildProcess.h"

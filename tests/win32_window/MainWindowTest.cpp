@@ -23,7 +23,7 @@
 #include "ui/win32/LayeredAlpha.h"
 #include "ui/win32/MainWindow.h"
 #include "ui/win32/NestedLoop.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace packwell::test {
 namespace {
@@ -44,7 +44,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = 3
 std::string Text(HWND control) {
     wchar_t text[256] = {};
     GetWindowTextW(control, text, 256);
-    return win32::Utf8FromWide(text);
+    return platform::Narrow(text);
 }
 
 // The window's outer size; the tests run at 96 dots per inch, where it is the layouts' own.
@@ -108,7 +108,7 @@ protected:
         for (LRESULT i = 0; i < count; ++i) {
             std::wstring line(static_cast<std::size_t>(SendMessageW(log, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
             line.resize(static_cast<std::size_t>(SendMessageW(log, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
-            lines.push_back(win32::Utf8FromWide(line));
+            lines.push_back(platform::Narrow(line));
         }
         return lines;
     }

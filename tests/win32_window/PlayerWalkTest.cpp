@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Settings.h"
 #include "tests/support/HttpServer.h"
@@ -25,7 +25,7 @@
 #include "tests/support/win32/ScopedRegistryValue.h"
 #include "ui/win32/CleanupDialog.h"
 #include "ui/win32/MainWindow.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Lines ListLines(HWND list) {
     for (LRESULT i = 0; i < count; ++i) {
         std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
         line.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
-        std::string text = win32::Utf8FromWide(line);
+        std::string text = platform::Narrow(line);
         if (text.size() > 2 && text[0] == '[' && text.find("] ") != std::string::npos) text.erase(0, text.find("] ") + 2);
         lines.push_back(text);
     }
@@ -74,7 +74,7 @@ protected:
         settings.WriteBool(settings::kSection, settings::kTurbo, false);
         settings.WriteBool(settings::kSection, settings::kExtraOptions, false);
         SetEnvironmentVariableW(L"APPDATA", appData.c_str());  // TempDir gives the test's own back
-        SetEnvironmentVariableW(L"PACKWELL_TEST_BASE_URL", win32::WideFromUtf8(server.url("")).c_str());
+        SetEnvironmentVariableW(L"PACKWELL_TEST_BASE_URL", platform::Widen(server.url("")).c_str());
     }
 
     void TearDown() override {
@@ -102,12 +102,12 @@ protected:
     void Press(const std::wstring& caption, const std::string& closing) {
         const std::size_t before = Count(Log(), closing);
         HWND button = ControlWithText(window, caption);
-        ASSERT_TRUE(button) << win32::Utf8FromWide(caption);
+        ASSERT_TRUE(button) << platform::Narrow(caption);
         ASSERT_TRUE(Eventually([&] { return IsWindowEnabled(button) && IsWindowEnabled(window); }));
         PostMessageW(button, BM_CLICK, 0, 0);
         ASSERT_TRUE(Eventually([&] { return Count(Log(), closing) > before || !program->running(); }))
-            << win32::Utf8FromWide(caption) << " did not end";
-        ASSERT_TRUE(program->running()) << "Packwell.exe ended during " << win32::Utf8FromWide(caption);
+            << platform::Narrow(caption) << " did not end";
+        ASSERT_TRUE(program->running()) << "Packwell.exe ended during " << platform::Narrow(caption);
     }
 
     void Check() { Press(L"Проверить совместимость", "======Завершение проверки======="); }

@@ -16,7 +16,7 @@
 
 #include "TestProcesses.h"
 #include "tests/window_wm/XServerScreen.h"
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "tests/support/ScreenshotScenes.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/qt/Unit2.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <system_error>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/manifest/Manifest.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/SharedValues.h"

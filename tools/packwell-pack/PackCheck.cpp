@@ -13,7 +13,7 @@
 #include "core/manifest/Manifest.h"
 #include "core/manifest/ModFileName.h"
 #include "core/extras/SetupsPlus.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/trust/KeyText.h"
 #include "core/trust/ManifestTrust.h"
 #include "core/trust/SignedFields.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tools/packwell-pack/PackError.h"
 
 namespace packwell::pack {

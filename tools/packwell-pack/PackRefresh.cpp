@@ -12,7 +12,7 @@
 #include "core/settings/IniFile.h"
 #include "core/manifest/Manifest.h"
 #include "core/manifest/ManifestWriter.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/AtomicFile.h"
 #include "tools/packwell-pack/PackFiles.h"

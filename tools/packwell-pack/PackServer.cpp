@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tools/packwell-pack/PackLayout.h"
 #include "tools/packwell-pack/PackError.h"
 

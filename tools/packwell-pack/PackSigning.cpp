@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/extras/ForgeInstall.h"
 #include "core/extras/SetupsPlus.h"
 #include "core/settings/IniEdit.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/trust/KeyText.h"
 #include "core/trust/SignedFields.h"
 #include "core/trust/TrustKeys.h"

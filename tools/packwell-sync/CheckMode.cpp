@@ -9,7 +9,7 @@
 #include "core/cleanup/Cleanup.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/SharedValues.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "tools/packwell-sync/GameDirChoice.h"
 #include "tools/packwell-sync/ServerAddress.h"

@@ -3,7 +3,7 @@
 #include "core/settings/IniFile.h"
 #include "core/gamefolder/LoadSettings.h"
 #include "core/settings/SharedValues.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace packwell::cli {
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

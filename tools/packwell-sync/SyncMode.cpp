@@ -7,7 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/settings/SharedValues.h"
 #include "core/sync/SyncRun.h"
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "tools/packwell-sync/CheckMode.h"
@@ -75,7 +75,7 @@ ExitStatus RunSync(const Options& options, std::ostream& out, std::ostream& err,
         request.retry.jitter = !platform::NonEmptyEnvironmentValue("PACKWELL_LOCKSTEP_RETRIES");
 
         HeadlessHost host(progress, *checked, options.clean, log);
-        UiQueue queue;
+        ThreadQueue queue;
         progress.Begin(request.lists.MissingList.size(), request.lists.MissingTotal);
         SyncRun run(request, log, host, progress.Bars(), queue.Poster(), progress.Observer());
         {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/settings/SharedValues.h"
 #include "core/trust/TrustKeys.h"
 #include "platform/Console.h"

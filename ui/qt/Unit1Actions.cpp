@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "ui/qt/FutureAnimations.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "ui/qt/ScreenSize.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/FormBuilder.h"

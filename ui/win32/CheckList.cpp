@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace packwell::win32 {
 
@@ -139,7 +139,7 @@ void SetCheckListItems(HWND list, const std::vector<CleanupItem>& items) {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (const CleanupItem& item : items) {
-        const std::wstring name = WideFromUtf8(item.name);
+        const std::wstring name = platform::Widen(item.name);
         const auto index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         SendMessageW(list, LB_SETITEMDATA, index, item.ticked ? 1 : 0);
     }
@@ -153,7 +153,7 @@ std::vector<CleanupItem> CheckListItems(HWND list) {
     for (int i = 0; i < count; ++i) {
         std::wstring name(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
         name.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name.data()))));
-        items.push_back({Utf8FromWide(name), Ticked(list, i)});
+        items.push_back({platform::Narrow(name), Ticked(list, i)});
     }
     return items;
 }

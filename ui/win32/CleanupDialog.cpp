@@ -1,6 +1,6 @@
 #include "ui/win32/CleanupDialog.h"
 
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "ui/win32/CheckList.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/FormBuilder.h"

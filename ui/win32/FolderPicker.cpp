@@ -3,7 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace packwell::win32 {
 

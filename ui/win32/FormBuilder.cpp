@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "ui/win32/CheckList.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 #include "ui/win32/skin/SkinPanel.h"
 #include "ui/win32/skin/SkinProgressBar.h"
 #include "ui/win32/skin/SkinTitleBar.h"
@@ -60,14 +60,14 @@ HWND MakeButton(const ControlSpec& c, HWND parent, const SkinTheme& theme, FormR
     if (c.kind == ControlKind::CheckBox) setup.kind = ButtonKind::CheckBox;
     setup.onClick = routes.Click(c.name);
     setup.onRelease = routes.Release(c.name);
-    HWND button = CreateSkinButton(parent, WideFromUtf8(c.caption).c_str(), r.left, r.top, r.right - r.left,
+    HWND button = CreateSkinButton(parent, platform::Widen(c.caption).c_str(), r.left, r.top, r.right - r.left,
                                    r.bottom - r.top, std::move(setup));
     if (c.checked) SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
     return button;
 }
 
 HWND Make(const ControlSpec& c, HWND parent, HWND titleBar, const SkinTheme& theme, FormRoutes& routes) {
-    const std::wstring caption = WideFromUtf8(c.caption);
+    const std::wstring caption = platform::Widen(c.caption);
     const HFONT font = FontOf(c, theme);
     switch (c.kind) {
         case ControlKind::Group: {
@@ -126,7 +126,7 @@ HWND Make(const ControlSpec& c, HWND parent, HWND titleBar, const SkinTheme& the
 
 void AddHint(HWND toolTips, HWND control, const std::string_view hint) {
     if (!toolTips || !control || hint.empty()) return;
-    std::wstring text = WideFromUtf8(hint);
+    std::wstring text = platform::Widen(hint);
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

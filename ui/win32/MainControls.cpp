@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "ui/win32/FormBuilder.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 #include "ui/win32/skin/SkinPanel.h"
 #include "ui/win32/skin/SkinScrollBars.h"
 #include "ui/win32/skin/SkinTitleBar.h"
@@ -136,10 +136,10 @@ HWND MainControls::ProgressBar(int number) const {
     return window::NumberedBar({sProgressBar1, sProgressBar2, sProgressBar3, sProgressBar4, sProgressBar5}, number);
 }
 
-void MainControls::SetPathText(std::string_view utf8) { SetWindowTextW(sEdit1, WideFromUtf8(utf8).c_str()); }
-std::string MainControls::PathText() const { return Utf8FromWide(WindowText(sEdit1)); }
-void MainControls::SetLabelText(std::string_view utf8) { SetWindowTextW(sLabel1, WideFromUtf8(utf8).c_str()); }
-std::string MainControls::LabelText() const { return Utf8FromWide(WindowText(sLabel1)); }
+void MainControls::SetPathText(std::string_view utf8) { SetWindowTextW(sEdit1, platform::Widen(utf8).c_str()); }
+std::string MainControls::PathText() const { return platform::Narrow(WindowText(sEdit1)); }
+void MainControls::SetLabelText(std::string_view utf8) { SetWindowTextW(sLabel1, platform::Widen(utf8).c_str()); }
+std::string MainControls::LabelText() const { return platform::Narrow(WindowText(sLabel1)); }
 
 void MainControls::Show(HWND control, bool visible) {
     ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
@@ -166,7 +166,7 @@ int MainControls::Progress(int number) const {
 void MainControls::AppendLog(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     for (const std::string& line : lines) {
-        const std::wstring wide = WideFromUtf8(line);
+        const std::wstring wide = platform::Widen(line);
         SendMessageW(sMemo1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
         WidenLogFor(wide);
     }

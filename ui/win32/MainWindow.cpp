@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "core/settings/SharedValues.h"
 #include "ui/win32/CleanupDialog.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/LayeredAlpha.h"
 #include "ui/win32/NestedLoop.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 #include "ui/win32/WorkArea.h"
 
 namespace packwell::win32 {
@@ -20,7 +20,7 @@ constexpr BYTE kOpaque = 255;
 std::string TextOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return Utf8FromWide(text);
+    return platform::Narrow(text);
 }
 
 int Percent(window::BarValue value) {
@@ -29,9 +29,9 @@ int Percent(window::BarValue value) {
 
 }  // namespace
 
-MainWindow::MainWindow(WindowServices services) : MainWindow(std::move(services), std::make_shared<UiQueue>()) {}
+MainWindow::MainWindow(WindowServices services) : MainWindow(std::move(services), std::make_shared<WindowQueue>()) {}
 
-MainWindow::MainWindow(WindowServices services, std::shared_ptr<UiQueue> queue)
+MainWindow::MainWindow(WindowServices services, std::shared_ptr<WindowQueue> queue)
     : MainWindowState(
           [queue, this](std::function<void()> work) {
               queue->Post([this, work = std::move(work)] { Guarded(work); });
@@ -69,7 +69,7 @@ bool MainWindow::Create(HINSTANCE instance) {
     // No system caption or border: the client area is the whole window. The system menu (close
     // only) keeps Alt+F4 and the task bar's close; WS_EX_APPWINDOW gives the popup its task bar
     // entry, which shows the caption the title bar shows too. The size comes with the controls.
-    const std::wstring caption = WideFromUtf8(Caption());
+    const std::wstring caption = platform::Widen(Caption());
     window_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_APPWINDOW, kMainWindowClass, caption.c_str(),
                               WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr, nullptr, instance, this);
     if (!window_) return false;
@@ -121,7 +121,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT handled = 0;
     if (controls_ && controls_->HandleWindowMessage(message, wParam, lParam, handled)) return handled;
     switch (message) {
-        case UiQueue::kMessage:
+        case WindowQueue::kMessage:
             queue_->Drain();
             return 0;
         case WM_TIMER:
@@ -190,7 +190,7 @@ window::Size MainWindow::ScreenSize() const {
 }
 
 void MainWindow::ShowError(const std::exception& error) {
-    MessageBoxW(window_, WideFromUtf8(error.what()).c_str(), WideFromUtf8(window::kApplicationTitle).c_str(),
+    MessageBoxW(window_, platform::Widen(error.what()).c_str(), platform::Widen(window::kApplicationTitle).c_str(),
                 MB_OK | MB_ICONERROR);
 }
 
@@ -228,7 +228,7 @@ void MainWindow::AnimateFolderButton(int width, double speed, const std::string&
 }
 
 void MainWindow::CopyPathToClipboard() {
-    const std::wstring text = WideFromUtf8(controls_->PathText());
+    const std::wstring text = platform::Widen(controls_->PathText());
     if (!OpenClipboard(window_)) return;
     EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -318,7 +318,7 @@ void MainWindow::ScrollLogToEnd() {
 }
 
 void MainWindow::ShowErrorMessage(const std::string& title, const std::string& text) {
-    MessageBoxW(window_, WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(window_, platform::Widen(text).c_str(), platform::Widen(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void MainWindow::AnimateWindow(const anim::Targets& to, double speed, const std::string& task) {

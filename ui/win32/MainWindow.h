@@ -10,7 +10,7 @@
 
 #include "ui/win32/MainControls.h"
 #include "ui/win32/MainTimers.h"
-#include "ui/win32/UiQueue.h"
+#include "ui/win32/WindowQueue.h"
 #include "ui/win32/Win32ProgressBar.h"
 #include "ui/win32/WindowAnimations.h"
 #include "ui/win32/WindowServices.h"
@@ -48,7 +48,7 @@ public:
     window::MainLayouts Layouts() const override;
 
 private:
-    MainWindow(WindowServices services, std::shared_ptr<UiQueue> queue);
+    MainWindow(WindowServices services, std::shared_ptr<WindowQueue> queue);
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // A control's place in its parent, in units of 96 dots per inch.
@@ -126,7 +126,7 @@ private:
 
     WindowServices services_;
     // Shared with the jobs' posters: a job that ends while the window goes away still finds it.
-    std::shared_ptr<UiQueue> queue_;
+    std::shared_ptr<WindowQueue> queue_;
     HWND window_ = nullptr;
     std::unique_ptr<MainControls> controls_;
     std::unique_ptr<WindowAnimations> animations_;

@@ -1,6 +1,6 @@
 #include "ui/win32/WindowServices.h"
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "ui/win32/FolderPicker.h"
 
 namespace packwell::win32 {

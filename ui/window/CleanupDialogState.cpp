@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "ui/window/MainWindowState.h"
 
 namespace packwell::window {

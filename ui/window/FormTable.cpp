@@ -1,7 +1,5 @@
 #include "ui/window/FormTable.h"
 
-#include "ui/window/MainControls.h"
-
 namespace packwell::window {
 namespace {
 
@@ -13,6 +11,11 @@ constexpr FontSpec kComic12{FontFace::ComicSans, 12, false};
 constexpr FontSpec kComic12Bold{FontFace::ComicSans, 12, true};
 
 using K = ControlKind;
+
+// The main window's groups, in the client area; the layouts follow from their edges.
+constexpr WindowRect kFolderGroup{8, 0, 385, 97};
+constexpr WindowRect kActionsGroup{8, 97, 385, 161};
+constexpr WindowRect kStatusGroup{400, 0, 417, 258};
 
 // Every field named, so a line reads as the definition does.
 constexpr ControlSpec kMain[] = {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 #include "ui/window/SkinPalette.h"
 
 namespace packwell::window {
@@ -26,6 +26,10 @@ enum class ControlKind {
 };
 
 enum class FontFace { Tahoma, ComicSans };
+
+// Font sizes are points at 96 dots per inch: 12 pt is 16 px, 10 pt 13 px, 8 pt 11 px (rounded
+// to the nearest pixel).
+constexpr int PointsToPixels(int points) { return (points * 96 * 2 + 72) / (72 * 2); }
 
 struct FontSpec {
     FontFace face = FontFace::Tahoma;

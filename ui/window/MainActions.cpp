@@ -1,5 +1,5 @@
 // The window's actions: each calls the core and shows the result.
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/check/CompatibilityCheck.h"
 #include "core/extras/SetupsPlus.h"
 #include "core/trust/ProgramTrust.h"

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "platform/win32/LongPath.h"
 
 namespace FutureDownloads::detail {

@@ -1,8 +1,11 @@
 #include "net/FutureDownloads/wininet/InternetSession.h"
 
-#include "net/FutureDownloads/wininet/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace FutureDownloads::detail {
+
+using platform::Narrow;
+using platform::Widen;
 
 HINTERNET ProcessSession() {
     // No agent here: each request names its own (or none). The system's proxy settings apply,

@@ -12,10 +12,13 @@
 #include "net/FutureDownloads/SpeedFloor.h"
 #include "net/FutureDownloads/wininet/InternetSession.h"
 #include "net/FutureDownloads/wininet/RedirectRule.h"
-#include "net/FutureDownloads/wininet/WideText.h"
+#include "platform/win32/WideText.h"
 #include "platform/AsideThreads.h"
 
 namespace FutureDownloads::detail {
+
+using platform::Narrow;
+using platform::Widen;
 namespace {
 
 // The handshake or the certificate: the player's line to the server works, its security does not.

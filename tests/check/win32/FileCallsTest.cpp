@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/check/CompatibilityCheck.h"
 #include "core/log/StatusLog.h"
 #include "platform/Sha256.h"

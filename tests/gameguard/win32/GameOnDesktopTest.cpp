@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/gamefolder/GameGuard.h"
 #include "tests/gameguard/GuardCounts.h"
 #include "platform/EndProcess.h"

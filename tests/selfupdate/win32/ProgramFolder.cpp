@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <set>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/win32/ChildProcess.h"
 #include "tests/support/win32/ScopedRegistryValue.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TestSystem.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/Program.h"
 
 namespace packwell::test {

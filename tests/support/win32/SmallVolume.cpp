@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TestSystem.h"
 
 namespace fs = std::filesystem;

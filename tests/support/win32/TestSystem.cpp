@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 
 namespace packwell::test {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "Addons/Custom/AllInOne/AllInOne.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 #include "tests/util/NamedChild.h"
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "Addons/Custom/AllInOne/ReplaceScript.h"
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 #include "tests/util/NamedChild.h"
 #include "tests/util/ReplaceNames.h"

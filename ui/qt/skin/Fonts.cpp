@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "ui/window/SkinFonts.h"
+#include "ui/window/FormTable.h"
 
 namespace skin {
 

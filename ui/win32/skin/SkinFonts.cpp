@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <initializer_list>
 
-#include "ui/window/SkinFonts.h"
+#include "ui/window/FormTable.h"
 #include "ui/win32/DpiScale.h"
 
 namespace packwell::win32 {

@@ -1,8 +1,8 @@
-#include "core/sync/UiQueue.h"
+#include "core/jobs/ThreadQueue.h"
 
 namespace packwell {
 
-void UiQueue::Post(std::function<void()> fn) {
+void ThreadQueue::Post(std::function<void()> fn) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(fn));
@@ -10,7 +10,7 @@ void UiQueue::Post(std::function<void()> fn) {
     arrived_.notify_one();
 }
 
-std::size_t UiQueue::Drain(std::chrono::milliseconds wait) {
+std::size_t ThreadQueue::Drain(std::chrono::milliseconds wait) {
     std::deque<std::function<void()>> batch;
     {
         std::unique_lock lock(mutex_);
@@ -22,7 +22,7 @@ std::size_t UiQueue::Drain(std::chrono::milliseconds wait) {
     return batch.size();
 }
 
-PostToUi UiQueue::Poster() {
+PostToUi ThreadQueue::Poster() {
     return [this](std::function<void()> fn) { Post(std::move(fn)); };
 }
 

@@ -12,7 +12,7 @@ namespace packwell {
 // How a run hands a function to its UI thread; callable from any thread.
 using PostToUi = std::function<void(std::function<void()>)>;
 
-class UiQueue {
+class ThreadQueue {
 public:
     void Post(std::function<void()> fn);
     // Runs everything queued, in order, on the calling thread; when nothing is queued waits up

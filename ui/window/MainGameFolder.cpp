@@ -1,6 +1,7 @@
 // The game folder group: discovery at start-up, the validation every second and its handlers.
-#include "core/Utf8Path.h"
+#include "platform/Utf8Path.h"
 #include "core/gamefolder/GameFolder.h"
+#include "ui/window/FolderLayout.h"
 #include "core/gamefolder/LoadSettings.h"
 #include "core/settings/Settings.h"
 #include "ui/window/MainWindowState.h"
@@ -32,8 +33,7 @@ void MainWindowState::ValidateGameFolder() {
     ShowActions(check.ActionsShown());
     const Size window = WindowSize();
     const MainLayouts layouts = Layouts();
-    switch (FolderLayoutRequest(check.State, {window.width, window.height},
-                                {layouts.compactWidth, layouts.compactHeight}, ReturnFromCleanup)) {
+    switch (FolderLayoutRequest(check.State, window, {layouts.compactWidth, layouts.compactHeight}, ReturnFromCleanup)) {
     case LayoutRequest::Actions: RequestActionsLayout(); break;
     case LayoutRequest::Compact: RequestCompactLayout(); break;
     case LayoutRequest::None: break;

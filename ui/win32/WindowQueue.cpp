@@ -1,8 +1,8 @@
-#include "ui/win32/UiQueue.h"
+#include "ui/win32/WindowQueue.h"
 
 namespace packwell::win32 {
 
-void UiQueue::Post(std::function<void()> work) {
+void WindowQueue::Post(std::function<void()> work) {
     {
         const std::lock_guard guard(lock_);
         work_.push_back(std::move(work));
@@ -10,7 +10,7 @@ void UiQueue::Post(std::function<void()> work) {
     PostMessageW(window_, kMessage, 0, 0);
 }
 
-void UiQueue::Drain() {
+void WindowQueue::Drain() {
     for (;;) {
         std::function<void()> next;
         {

@@ -9,7 +9,7 @@
 
 namespace packwell::win32 {
 
-class UiQueue {
+class WindowQueue {
 public:
     // The message the window passes to Drain.
     static constexpr UINT kMessage = WM_APP + 1;

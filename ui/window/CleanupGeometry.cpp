@@ -1,4 +1,4 @@
-#include "core/cleanup/CleanupGeometry.h"
+#include "ui/window/CleanupGeometry.h"
 
 #include <cmath>
 
