@@ -31,4 +31,7 @@ refuse thread_local 'in code built for Windows (own the object per worker or per
 refuse directory_iterator "in the player's programs (list through platform::FolderEntries)" \
   '*.cpp' '*.h' ':!*/posix/*' ':!tests/*' ':!bench/*' ':!tools/packwell-pack/*'
 
+# Each folder on its floor: includes go down, never up, and never round in a loop.
+scripts/check-layers.sh || status=1
+
 exit $status
