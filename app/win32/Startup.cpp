@@ -2,11 +2,10 @@
 
 #include <exception>
 
-#include "app/win32/SingleInstance.h"
+#include "app/StartupOrder.h"
 #include "app/UpdateDialogs.h"
-#include "platform/Utf8Path.h"
-#include "core/settings/SharedValues.h"
-#include "core/update/SelfUpdate.h"
+#include "app/win32/SingleInstance.h"
+#include "platform/win32/WideText.h"
 #include "ui/win32/MainWindow.h"
 
 namespace packwell::app::win32 {
@@ -25,30 +24,22 @@ int MessageLoop() {
     return 0;
 }
 
-int StartupSequence(HINSTANCE instance) {
-    if (ActivateRunningInstance(kMainWindowClass)) return 0;
-
-    EnsureAppDataDir();
-    if (StartupUpdateEndsProgram(AppDataDir(), *MakeUpdateDialogs(), BuiltInTrustKeys())) return 0;
-
-    // A copy that created its window while this one looked for an update wins.
-    if (ActivateRunningInstance(kMainWindowClass)) return 0;
-
-    MainWindow mainWindow;
-    if (!mainWindow.Create(instance)) return 1;
-    mainWindow.Show();
-    return MessageLoop();
-}
-
 }  // namespace
 
 int RunProgram(HINSTANCE instance) {
-    try {
-        return StartupSequence(instance);
-    } catch (const std::exception& error) {
-        MessageBoxW(nullptr, PathFromUtf8(error.what()).c_str(), nullptr, MB_OK | MB_ICONERROR);
-        return 1;
-    }
+    StartupToolkit toolkit;
+    toolkit.activateRunningInstance = [] { return ActivateRunningInstance(kMainWindowClass); };
+    toolkit.updateDialogs = &MakeUpdateDialogs;
+    toolkit.runMainWindow = [instance] {
+        MainWindow mainWindow;
+        if (!mainWindow.Create(instance)) return 1;
+        mainWindow.Show();
+        return MessageLoop();
+    };
+    toolkit.showError = [](const std::exception& error) {
+        MessageBoxW(nullptr, platform::Widen(error.what()).c_str(), nullptr, MB_OK | MB_ICONERROR);
+    };
+    return RunStartupOrder(toolkit);
 }
 
 }  // namespace packwell::app::win32

@@ -1,5 +1,6 @@
 #pragma once
-// From process start to the end of the message loop, in the order the program relies on.
+// Packwell.exe from process start to the end of the message loop: the start-up order both
+// programs follow (app/StartupOrder.h) with the native window.
 #include <windows.h>
 
 namespace packwell::app::win32 {

@@ -6,7 +6,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/SingleInstance.h"
+#include "app/qt/SingleInstance.h"
 #include "tests/support/TempDir.h"
 
 #ifdef PACKWELL_EXE

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Startup.h"
+#include "app/qt/Startup.h"
 #include "tests/support/TempDir.h"
 
 namespace packwell::test {

@@ -13,7 +13,7 @@
 
 #include "TestProcesses.h"
 #include "XCaption.h"
-#include "app/ApplicationTitle.h"
+#include "app/qt/ApplicationTitle.h"
 #include "app/UpdateDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/qt/GameWarning.h"

@@ -1,5 +1,6 @@
 #pragma once
-// From process start to the end of the message loop, in the order the program relies on.
+// The Qt program from process start to the end of the message loop: the application object,
+// then the start-up order both programs follow (app/StartupOrder.h) with the Qt window.
 
 namespace packwell::app {
 
