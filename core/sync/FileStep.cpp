@@ -24,10 +24,13 @@ bool IsFile(const fs::path& p) {
     return fs::is_regular_file(platform::FileCallPath(p), ec);
 }
 
-// What giving a fetched file its name came to, as the step's result.
-StepResult NamingOutcome(platform::PartFile::CommitResult result, const std::string& error, const fs::path& target) {
+// What giving a fetched file its name came to, as the step's result. `size` is the file's as
+// it was handed over (-1: not known, then it is read under its name).
+StepResult NamingOutcome(platform::PartFile::CommitResult result, const std::string& error, const fs::path& target,
+                         std::int64_t size) {
     using platform::PartFile;
-    if (result == PartFile::CommitResult::Done) return {StepKind::Downloaded, SizeInPlace(target), {}};
+    if (result == PartFile::CommitResult::Done)
+        return {StepKind::Downloaded, size >= 0 ? size : SizeInPlace(target), {}};
     FutureDownloads::DownloadResult failed;
     failed.error = result == PartFile::CommitResult::TargetExists ? FutureDownloads::DownloadError::TargetExists
                                                                   : FutureDownloads::DownloadError::WriteFailed;
@@ -79,10 +82,12 @@ StepResult FetchInto(const std::string& url, const fs::path& saveTo, const Fetch
     std::string source;  // the copy the file came from; empty: the server
     if (context.publisher) {
         options.publish = [&context, &retries, &source, saveTo](std::unique_ptr<platform::PartFile> file) {
-            context.publisher->Publish(std::move(file), [saveTo, named = context.named, retries, source](
+            // Asked of the open file now: cheaper than opening it again under its name.
+            const std::int64_t size = file->Size();
+            context.publisher->Publish(std::move(file), [saveTo, named = context.named, retries, source, size](
                                                             platform::PartFile::CommitResult result,
                                                             const std::string& error) {
-                named(NoteSource(NoteRetries(NamingOutcome(result, error, saveTo), retries), source));
+                named(NoteSource(NoteRetries(NamingOutcome(result, error, saveTo, size), retries), source));
             });
         };
     }
