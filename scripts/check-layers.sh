@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The folders' floors, lowest first; an include may go down or across a floor, never up, and the
 # folders never include each other in a loop. Prints each include that breaks this; exits 1 then.
+# With --draw it also prints the drawing: each folder, its floor, and the folders it includes.
 #   platform           the system's services (and the Windows interfaces' stand-ins)
 #   Addons             small utility routines
 #   net                the HTTP transfer
@@ -45,6 +46,16 @@ git grep -nE '^#include "[A-Za-z]+/' -- 'platform/*' 'Addons/*' 'net/*' 'core/*'
       print from, to > edges
     }
     END { exit bad }' || status=1
+if [[ ${1:-} == --draw ]]; then
+  sort -u "$edges" | awk '
+    function floor(f) {
+      if (f == "platform") return 0; if (f == "Addons") return 1; if (f == "net") return 2
+      if (f ~ /^core\//) return 3; if (f == "ui/window") return 4; if (f ~ /^ui\//) return 5
+      return 6
+    }
+    { to[$1] = to[$1] " " $2 " (" floor($2) ")"; seen[$1] = 1 }
+    END { for (f in seen) printf "%d %-22s ->%s\n", floor(f), f, to[f] }' | sort -n
+fi
 # tsort names a loop among the pairs it is given.
 if ! loops=$(sort -u "$edges" | tsort 2>&1 >/dev/null) || [[ -n $loops ]]; then
   echo "folders include each other in a loop:" >&2
