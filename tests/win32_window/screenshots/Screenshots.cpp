@@ -13,6 +13,7 @@
 #include "ui/win32/CleanupDialog.h"
 #include "ui/win32/MainWindow.h"
 #include "ui/win32/NestedLoop.h"
+#include "platform/Utf8Path.h"
 #include "platform/win32/WideText.h"
 #include "tests/support/ScreenshotScenes.h"
 
