@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 
 #include "ui/window/FormTable.h"
