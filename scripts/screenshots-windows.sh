@@ -35,7 +35,12 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; do
 wineserver -k >/dev/null 2>&1 || true
 mkdir -p "$out"
 DISPLAY=":$display" "$run" "$program" "Z:${out//\//\\}" >/dev/null
+# PNG through ImageMagick where it is installed; otherwise the pictures stay BMP.
 for bmp in "$out"/*.bmp; do
-  convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
-  echo "${bmp%.bmp}.png"
+  if convert "$bmp" "${bmp%.bmp}.png" 2>/dev/null; then
+    rm "$bmp"
+    echo "${bmp%.bmp}.png"
+  else
+    echo "$bmp"
+  fi
 done
