@@ -73,7 +73,7 @@ bool MainWindowState::AwaitFetch(const FetchStarter& start) {
     const std::weak_ptr<EventWait> waiting = wait;
     const FetchStart started = start([outcome, waiting](const FetchAndOpenOutcome& ended) {
         *outcome = ended;
-        if (const auto wait = waiting.lock()) wait->Wake();
+        if (const auto stillWaiting = waiting.lock()) stillWaiting->Wake();
     });
     if (started != FetchStart::Started) return false;
     if (!*outcome) wait->Run();
