@@ -101,7 +101,14 @@ TEST_F(SelfUpdateEndToEnd, OldProgramIsReplacedByTheAnnouncedOneWhichThenStarts)
     const fs::path placed = folder_ / PathFromUtf8(kNewName);
     EXPECT_TRUE(readFile(placed) == newProgram) << "not the announced program";
     EXPECT_NE(fs::status(placed).permissions() & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_THAT(DataFolder(), ElementsAre("Update.ini"));  // the download went beside the program
+    // Nothing of the download stays in the data folder. The new copy may already be fetching its
+    // own manifest there (its part file, Update.ini removed first), so the files are judged by
+    // what they hold.
+    const fs::path dataFolder = temp_.appData() / "Quorvane" / "Packwell";
+    for (const std::string& name : DataFolder()) {
+        EXPECT_NE(name, kNewName);
+        EXPECT_FALSE(readFile(dataFolder / PathFromUtf8(name)).starts_with(newProgram.substr(0, 64))) << name;
+    }
 
     // The new copy asks the server under its own name (the user agent), finds its own version
     // announced and comes up with its windows, showing no box.
