@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 # Each include as "file include"; awk names the folders and their floors, prints the pairs of
-# folders to $edges and each upward include to standard error.
+# folders with their floors to $edges and each upward include to standard error.
 status=0
 git grep -nE '^#include "[A-Za-z]+/' -- 'platform/*' 'Addons/*' 'net/*' 'core/*' 'ui/*' 'app/*' 'tools/*' |
   sed -E 's/^([^:]+):[0-9]+:#include "([^"]+)".*/\1 \2/' |
@@ -43,21 +43,16 @@ git grep -nE '^#include "[A-Za-z]+/' -- 'platform/*' 'Addons/*' 'net/*' 'core/*'
         printf "%s includes %s: a lower floor (%s) reaches up to %s\n", $1, $2, from, to > "/dev/stderr"
         bad = 1
       }
-      print from, to > edges
+      print from, to, floor(from), floor(to) > edges
     }
     END { exit bad }' || status=1
 if [[ ${1:-} == --draw ]]; then
   sort -u "$edges" | awk '
-    function floor(f) {
-      if (f == "platform") return 0; if (f == "Addons") return 1; if (f == "net") return 2
-      if (f ~ /^core\//) return 3; if (f == "ui/window") return 4; if (f ~ /^ui\//) return 5
-      return 6
-    }
-    { to[$1] = to[$1] " " $2 " (" floor($2) ")"; seen[$1] = 1 }
-    END { for (f in seen) printf "%d %-22s ->%s\n", floor(f), f, to[f] }' | sort -n
+    { to[$1] = to[$1] " " $2 " (" $4 ")"; floor[$1] = $3 }
+    END { for (f in floor) printf "%d %-22s ->%s\n", floor[f], f, to[f] }' | sort -n
 fi
 # tsort names a loop among the pairs it is given.
-if ! loops=$(sort -u "$edges" | tsort 2>&1 >/dev/null) || [[ -n $loops ]]; then
+if ! loops=$(cut -d' ' -f1,2 "$edges" | sort -u | tsort 2>&1 >/dev/null) || [[ -n $loops ]]; then
   echo "folders include each other in a loop:" >&2
   echo "$loops" >&2
   status=1
