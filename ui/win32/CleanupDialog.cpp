@@ -23,7 +23,7 @@ public:
     std::function<void(MouseButton)> Release(std::string_view) override { return {}; }
     std::function<void()> MouseMove(std::string_view) override { return {}; }
     std::function<void()> Press() override { return drag_; }
-    void Made(const window::ControlSpec&, HWND) override {}
+    void Made(const window::FormControl&, HWND) override {}
 
 private:
     std::function<void()> del_;

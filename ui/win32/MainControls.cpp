@@ -106,7 +106,7 @@ std::function<void()> MainControls::Press() {
 }
 
 // The path field and the log report double clicks, focus and presses through one procedure.
-void MainControls::Made(const window::ControlSpec& control, HWND made) {
+void MainControls::Made(const window::FormControl& control, HWND made) {
     if (control.kind == window::ControlKind::PathField)
         SetWindowSubclass(made, &FieldProcedure, kPathField, reinterpret_cast<DWORD_PTR>(this));
     if (control.kind == window::ControlKind::Log)

@@ -116,7 +116,7 @@ private:
     std::function<void(MouseButton)> Release(std::string_view name) override;
     std::function<void()> MouseMove(std::string_view name) override;
     std::function<void()> Press() override;
-    void Made(const window::ControlSpec& control, HWND made) override;
+    void Made(const window::FormControl& control, HWND made) override;
     void WidenLogFor(const std::wstring& line);
     static LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                            DWORD_PTR self);

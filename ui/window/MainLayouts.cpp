@@ -52,7 +52,7 @@ std::optional<BarsLayout> BarsLayoutFor(std::uint8_t script, const MainLayouts& 
 }
 
 int FirstBarWidth(const BarsLayout& bars, int clientWidth) {
-    const ControlSpec& first = *FindControl(MainForm(), kBarNames[0]);
+    const FormControl& first = *FindControl(MainForm(), kBarNames[0]);
     if (bars.firstBarAcross) return clientWidth - 2 * first.place.left;
     return FindControl(MainForm(), kBarNames[1])->place.width;
 }

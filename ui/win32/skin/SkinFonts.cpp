@@ -32,25 +32,23 @@ SkinFonts::SkinFonts(int dpi)
 SkinFonts::~SkinFonts() {
     for (HFONT font : {comic12, comic8Bold, tahoma8, tahoma8Bold, tahoma10Bold, comic10, comic12Bold})
         if (font) DeleteObject(font);
-    for (const auto& [spec, font] : more_)
+    for (const auto& [style, font] : more_)
         if (font) DeleteObject(font);
 }
 
-HFONT SkinFonts::Of(const window::FontSpec& spec) const {
+HFONT SkinFonts::Of(const window::FontStyle& wanted) const {
     using window::FontFace;
-    const struct {
-        window::FontSpec spec;
-        HFONT font;
-    } made[] = {{{FontFace::ComicSans, 12, false}, comic12}, {{FontFace::ComicSans, 8, true}, comic8Bold},
-                {{FontFace::Tahoma, 8, false}, tahoma8},      {{FontFace::Tahoma, 8, true}, tahoma8Bold},
-                {{FontFace::Tahoma, 10, true}, tahoma10Bold}, {{FontFace::ComicSans, 10, false}, comic10},
-                {{FontFace::ComicSans, 12, true}, comic12Bold}};
-    for (const auto& [madeSpec, font] : made)
-        if (madeSpec == spec) return font;
-    for (const auto& [madeSpec, font] : more_)
-        if (madeSpec == spec) return font;
-    const wchar_t* family = spec.face == FontFace::ComicSans ? L"Comic Sans MS" : L"Tahoma";
-    return more_.emplace_back(spec, CreateSkinFont(family, spec.points, spec.bold, dpi_)).second;
+    const std::pair<window::FontStyle, HFONT> named[] = {
+        {{FontFace::ComicSans, 12, false}, comic12}, {{FontFace::ComicSans, 8, true}, comic8Bold},
+        {{FontFace::Tahoma, 8, false}, tahoma8},      {{FontFace::Tahoma, 8, true}, tahoma8Bold},
+        {{FontFace::Tahoma, 10, true}, tahoma10Bold}, {{FontFace::ComicSans, 10, false}, comic10},
+        {{FontFace::ComicSans, 12, true}, comic12Bold}};
+    for (const auto& [style, font] : named)
+        if (style == wanted) return font;
+    for (const auto& [style, font] : more_)
+        if (style == wanted) return font;
+    const wchar_t* family = wanted.face == FontFace::ComicSans ? L"Comic Sans MS" : L"Tahoma";
+    return more_.emplace_back(wanted, CreateSkinFont(family, wanted.points, wanted.bold, dpi_)).second;
 }
 
 }  // namespace packwell::win32

@@ -26,11 +26,11 @@ public:
     HFONT comic12Bold = nullptr;  // the cleanup dialog's "Удалить"
 
     // The font a form's control asks for: one of these, or one made for it on first use.
-    HFONT Of(const window::FontSpec& spec) const;
+    HFONT Of(const window::FontStyle& wanted) const;
 
 private:
     int dpi_;
-    mutable std::vector<std::pair<window::FontSpec, HFONT>> more_;
+    mutable std::vector<std::pair<window::FontStyle, HFONT>> more_;
 };
 
 // A font of `points` at 96 dots per inch, scaled to `dpi`; the caller deletes it.
