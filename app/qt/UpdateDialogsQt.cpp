@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "ui/qt/ShownText.h"
+
 namespace packwell::app {
 namespace {
 
@@ -28,10 +30,7 @@ private:
         }
         return QMessageBox::NoIcon;
     }
-    // The texts break lines with CR LF; Qt wants LF alone.
-    static QString Text(const UpdateMessage& message) {
-        return QString::fromStdString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
+    static QString Text(const UpdateMessage& message) { return ui::ShownText(message.text); }
 };
 
 }  // namespace

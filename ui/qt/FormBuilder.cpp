@@ -18,53 +18,58 @@ namespace packwell::ui {
 namespace {
 
 using window::ControlKind;
-using window::ControlSpec;
+using window::FormControl;
 
 QString Css(window::Rgb colour) {
     return QStringLiteral("rgb(%1, %2, %3)").arg(colour >> 16).arg((colour >> 8) & 0xFF).arg(colour & 0xFF);
 }
 
 // A control without a font of its own takes its parent's.
-void SetFont(QWidget* widget, const ControlSpec& c) {
+void SetFont(QWidget* widget, const FormControl& c) {
     if (!c.font) return;
     widget->setFont(c.font->face == window::FontFace::ComicSans ? skin::ComicSans(c.font->points, c.font->bold)
                                                                 : skin::Tahoma(c.font->points, c.font->bold));
 }
 
-QWidget* Make(const ControlSpec& c, QWidget* parent, skin::TsTitleBar* titleBar) {
+// The form's fixed colours as the control's own sheet, which the skin's sheet does not override;
+// a frame or a scroll area names its own class so that its children keep the skin's colours.
+void SetColours(QWidget* widget, const FormControl& c) {
+    QString declarations;
+    if (c.background) declarations += QStringLiteral("background: %1; ").arg(Css(*c.background));
+    if (c.text) declarations += QStringLiteral("color: %1; ").arg(Css(*c.text));
+    if (declarations.isEmpty()) return;
+    QString selector;
+    if (c.kind == ControlKind::Group) selector = QStringLiteral("QGroupBox");
+    if (c.kind == ControlKind::Log) selector = QStringLiteral("QPlainTextEdit");
+    if (c.kind == ControlKind::CheckList) selector = QStringLiteral("QListWidget#") + widget->objectName();
+    widget->setStyleSheet(selector.isEmpty() ? declarations.trimmed()
+                                             : QStringLiteral("%1 { %2}").arg(selector, declarations));
+}
+
+QWidget* Make(const FormControl& c, QWidget* parent, skin::TsTitleBar* titleBar) {
     const QString caption = ShownText(c.caption);
     switch (c.kind) {
         case ControlKind::Group: {
             auto* box = new QGroupBox(caption, parent);
-            SetFont(box, c);
             // The skin's sheet puts such a group's caption at the top left.
             if (c.captionLeft) box->setProperty("captionLeft", true);
-            if (c.text) box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(Css(*c.text)));
             return box;
         }
         case ControlKind::PathField: {
             auto* field = new QLineEdit(parent);
             field->setReadOnly(true);
             field->setCursor(Qt::ArrowCursor);
-            SetFont(field, c);
-            if (c.text) field->setStyleSheet(QStringLiteral("color: %1;").arg(Css(*c.text)));
             return field;
         }
         case ControlKind::Label: {
             auto* label = new QLabel(caption, parent);
             label->setAlignment(Qt::AlignCenter);
-            SetFont(label, c);
-            if (c.text) label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(*c.text)));
             return label;
         }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(caption, parent);
-            SetFont(button, c);
-            return button;
-        }
+        case ControlKind::Button:
+        case ControlKind::FocusHolder: return new QPushButton(caption, parent);
         case ControlKind::CheckBox: {
             auto* box = new skin::TsCheckBox(caption, parent);
-            SetFont(box, c);
             box->setChecked(c.checked);
             return box;
         }
@@ -76,8 +81,6 @@ QWidget* Make(const ControlSpec& c, QWidget* parent, skin::TsTitleBar* titleBar)
             log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             log->setTabChangesFocus(false);
             log->viewport()->setCursor(Qt::ArrowCursor);
-            SetFont(log, c);
-            if (c.text) log->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; }").arg(Css(*c.text)));
             return log;
         }
         case ControlKind::ProgressBar: {
@@ -89,20 +92,9 @@ QWidget* Make(const ControlSpec& c, QWidget* parent, skin::TsTitleBar* titleBar)
         }
         case ControlKind::CheckList: {
             auto* list = new QListWidget(parent);
-            SetFont(list, c);
             list->setUniformItemSizes(true);
             list->setItemDelegate(new skin::TsCheckListDelegate(list));
-            QString colours;
-            if (c.background) colours += QStringLiteral("background: %1; ").arg(Css(*c.background));
-            if (c.text) colours += QStringLiteral("color: %1; ").arg(Css(*c.text));
-            if (!colours.isEmpty())
-                list->setStyleSheet(QStringLiteral("QListWidget#%1 { %2}").arg(QString::fromUtf8(c.name.data(), static_cast<int>(c.name.size())), colours));
             return list;
-        }
-        case ControlKind::FocusHolder: {
-            auto* button = new QPushButton(caption, parent);
-            SetFont(button, c);
-            return button;
         }
         case ControlKind::TitleItem:
             if (!titleBar) throw std::logic_error("a title bar item without a title bar");
@@ -113,17 +105,15 @@ QWidget* Make(const ControlSpec& c, QWidget* parent, skin::TsTitleBar* titleBar)
 
 }  // namespace
 
-QString ShownText(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 MadeControls BuildForm(window::Form form, QWidget* client, skin::TsTitleBar* titleBar) {
     MadeControls made;
-    for (const ControlSpec& c : form) {
+    for (const FormControl& c : form) {
         QWidget* parent = c.parent.empty() ? client : made.count(c.parent) ? made.at(c.parent) : nullptr;
         if (!parent && c.kind != ControlKind::TitleItem) throw std::logic_error("a control before its parent");
         QWidget* widget = Make(c, parent, titleBar);
         widget->setObjectName(QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
+        SetFont(widget, c);
+        SetColours(widget, c);
         if (c.kind != ControlKind::TitleItem)
             widget->setGeometry(c.place.left, c.place.top, c.place.width, c.place.height);
         if (!c.hint.empty()) widget->setToolTip(ShownText(c.hint));
@@ -133,7 +123,7 @@ MadeControls BuildForm(window::Form form, QWidget* client, skin::TsTitleBar* tit
         made[c.name] = widget;
     }
     // Once all are there, as the native window must.
-    for (const ControlSpec& c : form) {
+    for (const FormControl& c : form) {
         if (c.stacking == window::Stacking::Bottom) made.at(c.name)->lower();
         if (c.stacking == window::Stacking::Top) made.at(c.name)->raise();
     }

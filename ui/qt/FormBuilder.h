@@ -1,12 +1,12 @@
 #pragma once
 // A form of ui/window made of Qt widgets: one widget of each control's kind, named, placed,
 // captioned and set as the form says. Events are the window's to connect.
-#include <QString>
 #include <QWidget>
 #include <map>
 #include <stdexcept>
 #include <string_view>
 
+#include "ui/qt/ShownText.h"
 #include "ui/window/FormTable.h"
 
 namespace skin {
@@ -28,8 +28,5 @@ Widget* Made(const MadeControls& made, std::string_view name) {
     if (!widget) throw std::logic_error("the form's control is of another kind");
     return widget;
 }
-
-// The definitions break lines with CR LF; Qt shows LF alone.
-QString ShownText(std::string_view utf8);
 
 }  // namespace packwell::ui

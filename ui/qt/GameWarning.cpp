@@ -3,12 +3,11 @@
 #include <QMessageBox>
 
 #include "core/gamefolder/GameGuard.h"
+#include "ui/qt/ShownText.h"
 
 void ShowGameWarning(QWidget* parent) {
-    QString text = QString::fromUtf8(packwell::kGameWarningText);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(packwell::kGameWarningCaption), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(packwell::kGameWarningCaption),
+                    packwell::ui::ShownText(packwell::kGameWarningText), QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QThread>
 
-#include "ui/qt/FormBuilder.h"
+#include "ui/qt/ShownText.h"
 #include "ui/qt/FutureAnimations.h"
 #include "ui/qt/ScreenSize.h"
 #include "ui/qt/Unit1.h"

@@ -16,10 +16,6 @@
 #include "ui/qt/skin/TitleBar.h"
 #include "ui/qt/skin/WindowDrag.h"
 
-namespace {
-constexpr int kItemHeight = 16;
-}
-
 TVantorCompatibility2::TVantorCompatibility2(TVantorCompatibility& mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       CleanupDialogState(mainWindow),
@@ -72,7 +68,7 @@ void TVantorCompatibility2::ShowItems(const std::vector<packwell::CleanupItem>& 
         auto* item = new QListWidgetItem(QString::fromStdString(entry.name), sCheckListBoxDel);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
-        item->setSizeHint(QSize(0, kItemHeight));
+        item->setSizeHint(QSize(0, packwell::window::kCheckListItemHeight));
     }
 }
 

@@ -15,10 +15,14 @@ namespace packwell::win32 {
 namespace {
 
 using window::ControlKind;
-using window::ControlSpec;
+using window::FormControl;
 
-// The height of a check list's line at 96 dots per inch.
-constexpr int kCheckListItemHeight = 16;
+// A place given at 96 dots per inch, scaled, as a RECT of edges.
+RECT Scaled(const SkinTheme& theme, const WindowRect& r) {
+    const int left = theme.Scale(r.left);
+    const int top = theme.Scale(r.top);
+    return {left, top, left + theme.Scale(r.width), top + theme.Scale(r.height)};
+}
 
 // A system control at its place, in its font.
 HWND MakeSystemControl(HWND parent, const wchar_t* className, const std::wstring& text, DWORD style,
@@ -47,11 +51,11 @@ void CentreTextVertically(HWND edit, HFONT font, int margin) {
 }
 
 // A control without a font of its own takes the window's (Tahoma 8).
-HFONT FontOf(const ControlSpec& c, const SkinTheme& theme) {
+HFONT FontOf(const FormControl& c, const SkinTheme& theme) {
     return c.font ? theme.Fonts().Of(*c.font) : theme.Fonts().tahoma8;
 }
 
-HWND MakeButton(const ControlSpec& c, HWND parent, const SkinTheme& theme, FormRoutes& routes) {
+HWND MakeButton(const FormControl& c, HWND parent, const SkinTheme& theme, FormRoutes& routes) {
     const RECT r = Scaled(theme, c.place);
     SkinButtonSetup setup;
     setup.theme = &theme;
@@ -66,7 +70,7 @@ HWND MakeButton(const ControlSpec& c, HWND parent, const SkinTheme& theme, FormR
     return button;
 }
 
-HWND Make(const ControlSpec& c, HWND parent, HWND titleBar, const SkinTheme& theme, FormRoutes& routes) {
+HWND Make(const FormControl& c, HWND parent, HWND titleBar, const SkinTheme& theme, FormRoutes& routes) {
     const std::wstring caption = platform::Widen(c.caption);
     const HFONT font = FontOf(c, theme);
     switch (c.kind) {
@@ -100,13 +104,9 @@ HWND Make(const ControlSpec& c, HWND parent, HWND titleBar, const SkinTheme& the
                                      WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL |
                                          LBS_USETABSTOPS | LBS_DISABLENOSCROLL | LBS_HASSTRINGS,
                                      theme, c.place, font);
-        case ControlKind::ProgressBar: {
-            HWND bar = CreateSkinProgressBar(parent, Scaled(theme, c.place), theme);
-            if (c.visible) ShowWindow(bar, SW_SHOWNA);
-            return bar;
-        }
+        case ControlKind::ProgressBar: return CreateSkinProgressBar(parent, Scaled(theme, c.place), theme);
         case ControlKind::CheckList:
-            return CreateCheckList(parent, Scaled(theme, c.place), font, theme.Scale(kCheckListItemHeight),
+            return CreateCheckList(parent, Scaled(theme, c.place), font, theme.Scale(window::kCheckListItemHeight),
                                    {c.background ? ToColorRef(*c.background) : theme.Colour(&window::SkinPalette::field),
                                     c.text ? ToColorRef(*c.text) : theme.Colour(&window::SkinPalette::caption)});
         case ControlKind::FocusHolder:
@@ -138,16 +138,11 @@ void AddHint(HWND toolTips, HWND control, const std::string_view hint) {
 
 }  // namespace
 
-RECT Scaled(const SkinTheme& theme, const WindowRect& r) {
-    const int left = theme.Scale(r.left);
-    const int top = theme.Scale(r.top);
-    return {left, top, left + theme.Scale(r.width), top + theme.Scale(r.height)};
-}
 
 MadeControls BuildForm(window::Form form, HWND client, HWND titleBar, HWND toolTips, const SkinTheme& theme,
                        FormRoutes& routes) {
     MadeControls made;
-    for (const ControlSpec& c : form) {
+    for (const FormControl& c : form) {
         const auto parent = made.find(c.parent);
         HWND control = Make(c, c.parent.empty() ? client : parent != made.end() ? parent->second : nullptr, titleBar,
                             theme, routes);
@@ -157,12 +152,14 @@ MadeControls BuildForm(window::Form form, HWND client, HWND titleBar, HWND toolT
             SetFixedTextColour(control, ToColorRef(*c.text));
         AddHint(toolTips, control, c.hint);
         if (!c.enabled) EnableWindow(control, FALSE);
-        if (!c.visible && c.kind != ControlKind::ProgressBar) ShowWindow(control, SW_HIDE);
+        // Some kinds are made visible, some hidden: each takes the form's state.
+        const bool shown = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != c.visible) ShowWindow(control, c.visible ? SW_SHOWNA : SW_HIDE);
         routes.Made(c, control);
         made[c.name] = control;
     }
     // Once all are there: each new control went below those made before it.
-    for (const ControlSpec& c : form)
+    for (const FormControl& c : form)
         if (c.stacking != window::Stacking::AsCreated)
             SetWindowPos(made.at(c.name), c.stacking == window::Stacking::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

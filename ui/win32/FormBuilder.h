@@ -24,7 +24,7 @@ public:
     virtual std::function<void()> MouseMove(std::string_view name) = 0;              // groups
     virtual std::function<void()> Press() = 0;  // a press on a group or the client area: a drag
     // Each control once made, for what the window does to it beyond the form (its own messages).
-    virtual void Made(const window::ControlSpec& control, HWND made) = 0;
+    virtual void Made(const window::FormControl& control, HWND made) = 0;
 
 protected:
     ~FormRoutes() = default;
@@ -34,8 +34,5 @@ protected:
 // on `titleBar`; hints go to `toolTips` (none without it).
 MadeControls BuildForm(window::Form form, HWND client, HWND titleBar, HWND toolTips, const SkinTheme& theme,
                        FormRoutes& routes);
-
-// A place given at 96 dots per inch, scaled, as a RECT of edges.
-RECT Scaled(const SkinTheme& theme, const WindowRect& r);
 
 }  // namespace packwell::win32

@@ -3,12 +3,12 @@
 namespace packwell::window {
 namespace {
 
-constexpr FontSpec kTahoma8{FontFace::Tahoma, 8, false};
-constexpr FontSpec kTahoma8Bold{FontFace::Tahoma, 8, true};
-constexpr FontSpec kComic8Bold{FontFace::ComicSans, 8, true};
-constexpr FontSpec kComic10{FontFace::ComicSans, 10, false};
-constexpr FontSpec kComic12{FontFace::ComicSans, 12, false};
-constexpr FontSpec kComic12Bold{FontFace::ComicSans, 12, true};
+constexpr FontStyle kTahoma8{FontFace::Tahoma, 8, false};
+constexpr FontStyle kTahoma8Bold{FontFace::Tahoma, 8, true};
+constexpr FontStyle kComic8Bold{FontFace::ComicSans, 8, true};
+constexpr FontStyle kComic10{FontFace::ComicSans, 10, false};
+constexpr FontStyle kComic12{FontFace::ComicSans, 12, false};
+constexpr FontStyle kComic12Bold{FontFace::ComicSans, 12, true};
 
 using K = ControlKind;
 
@@ -18,7 +18,7 @@ constexpr WindowRect kActionsGroup{8, 97, 385, 161};
 constexpr WindowRect kStatusGroup{400, 0, 417, 258};
 
 // Every field named, so a line reads as the definition does.
-constexpr ControlSpec kMain[] = {
+constexpr FormControl kMain[] = {
     {.name = "sTitleItem0", .kind = K::TitleItem, .parent = "sTitleBar1", .place = {0, 0, 49, 21},
      .caption = "Setups+", .hint = "Загрузка и запуск\r\nдополнительных настроек", .visible = false, .helpCursor = true},
     {.name = "sTitleItem1", .kind = K::TitleItem, .parent = "sTitleBar1", .place = {0, 0, 70, 21},
@@ -78,7 +78,7 @@ constexpr ControlSpec kMain[] = {
 // The list's colours are the definition's in both skins (3682598 and 16772838 as stored).
 constexpr Rgb kCheckListBackground = 0x263138;
 
-constexpr ControlSpec kCleanup[] = {
+constexpr FormControl kCleanup[] = {
     {.name = "sGroupBox1", .kind = K::Group, .place = {8, 8, 521, 225}},
     {.name = "sLabel1", .kind = K::Label, .parent = "sGroupBox1", .place = {0, 8, 505, 41},
      .caption = "Файлы из следующего списка можно удалить.\r\nСнимите галочки около файлов, которые хотите оставить.",
@@ -94,8 +94,8 @@ constexpr ControlSpec kCleanup[] = {
 Form MainForm() { return kMain; }
 Form CleanupForm() { return kCleanup; }
 
-const ControlSpec* FindControl(Form form, std::string_view name) {
-    for (const ControlSpec& control : form)
+const FormControl* FindControl(Form form, std::string_view name) {
+    for (const FormControl& control : form)
         if (control.name == name) return &control;
     return nullptr;
 }

@@ -31,24 +31,24 @@ enum class FontFace { Tahoma, ComicSans };
 // to the nearest pixel).
 constexpr int PointsToPixels(int points) { return (points * 96 * 2 + 72) / (72 * 2); }
 
-struct FontSpec {
+struct FontStyle {
     FontFace face = FontFace::Tahoma;
     int points = 8;  // at 96 dots per inch
     bool bold = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 // Where the z-order departs from the order of creation.
 enum class Stacking { AsCreated, Bottom, Top };
 
-struct ControlSpec {
+struct FormControl {
     std::string_view name{};
     ControlKind kind{};
     std::string_view parent{};  // a control of the same table; empty: the client area
     WindowRect place{};         // in the parent's coordinates
     std::string_view caption{};  // UTF-8, lines broken with CR LF
     std::string_view hint{};     // likewise; empty: none
-    std::optional<FontSpec> font{};  // none: the window's own
+    std::optional<FontStyle> font{};  // none: the window's own
     std::optional<Rgb> text{};        // fixed; none: the skin's caption colour
     std::optional<Rgb> background{};  // fixed; none: the skin's
     bool visible = true;
@@ -59,7 +59,7 @@ struct ControlSpec {
     Stacking stacking = Stacking::AsCreated;
 };
 
-using Form = std::span<const ControlSpec>;
+using Form = std::span<const FormControl>;
 
 // The main window's controls under the title bar and on it, in the order of creation.
 Form MainForm();
@@ -67,7 +67,10 @@ Form MainForm();
 Form CleanupForm();
 
 // The control of `form` called `name`; null when there is none.
-const ControlSpec* FindControl(Form form, std::string_view name);
+const FormControl* FindControl(Form form, std::string_view name);
+
+// A check list's line height at 96 dots per inch.
+inline constexpr int kCheckListItemHeight = 16;
 
 // The five progress bars' names, bar 1 first.
 inline constexpr std::string_view kBarNames[] = {"sProgressBar1", "sProgressBar2", "sProgressBar3",
