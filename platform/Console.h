@@ -21,6 +21,9 @@ private:
     std::unique_ptr<Streams> streams_;
 };
 
+// Whether standard error is shown in a terminal or console window (not a file, a pipe or NUL).
+bool ErrorIsTerminal();
+
 // The width, in characters, of the terminal or console window standard error is shown in; 80
 // when it is none or does not say.
 std::size_t ErrorTerminalColumns();

@@ -4,23 +4,33 @@
 
 #include <iostream>
 
+#include "platform/win32/HandleWriteBuffer.h"
 #include "platform/win32/WideConsoleBuffer.h"
 
 namespace platform {
 namespace {
 
-// A console stream, written wide; a file or a pipe is left to take the bytes as they are.
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle && GetConsoleMode(handle, &mode);
+}
+
+// A console stream, written wide; a file, a pipe or NUL takes the bytes as they are, written
+// straight to the handle.
 class ConsoleStream {
 public:
     ConsoleStream(std::ostream& stream, DWORD which) : stream_(stream) {
-        const HANDLE console = GetStdHandle(which);
-        DWORD mode = 0;
-        if (console == INVALID_HANDLE_VALUE || !console || !GetConsoleMode(console, &mode)) return;
+        const HANDLE handle = GetStdHandle(which);
+        if (handle == INVALID_HANDLE_VALUE || !handle) return;
         stream_.flush();
-        buffer_ = std::make_unique<WideConsoleBuffer>([console](std::wstring_view text) {
-            DWORD written = 0;
-            WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        });
+        if (IsConsole(handle)) {
+            buffer_ = std::make_unique<WideConsoleBuffer>([handle](std::wstring_view text) {
+                DWORD written = 0;
+                WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            });
+        } else {
+            buffer_ = std::make_unique<HandleWriteBuffer>(handle);
+        }
         previous_ = stream_.rdbuf(buffer_.get());
     }
     ~ConsoleStream() {
@@ -31,7 +41,7 @@ public:
 
 private:
     std::ostream& stream_;
-    std::unique_ptr<WideConsoleBuffer> buffer_;
+    std::unique_ptr<std::streambuf> buffer_;
     std::streambuf* previous_ = nullptr;
 };
 
@@ -44,6 +54,9 @@ struct Utf8Console::Streams {
 
 Utf8Console::Utf8Console() : streams_(std::make_unique<Streams>()) {}
 Utf8Console::~Utf8Console() = default;
+
+// The C runtime's isatty also says yes for NUL; only a console takes a drawn progress line.
+bool ErrorIsTerminal() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 
 std::size_t ErrorTerminalColumns() {
     CONSOLE_SCREEN_BUFFER_INFO info{};

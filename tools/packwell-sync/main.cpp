@@ -1,7 +1,5 @@
 // packwell-sync: the client without a window, for players without a display and for server
 // admins who want to see what a fresh client would report.
-#include <unistd.h>
-
 #include <clocale>
 #include <iostream>
 #include <string>
@@ -44,7 +42,7 @@ int Run(const std::vector<std::string>& args) {
             status = RunCheckOnly(options, std::cout, std::cerr);
             break;
         case RunMode::Sync:
-            status = RunSync(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+            status = RunSync(options, std::cout, std::cerr, platform::ErrorIsTerminal());
             break;
     }
     return static_cast<int>(status);

@@ -1,5 +1,5 @@
 // Windows' own limits on text and paths: UTF-8 written to a console arrives as whole wide
-// characters, and a long path takes the extended form every file call accepts.
+// characters, redirected it arrives as it is, and a long path takes the extended form every file call accepts.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Console.h"
 #include "platform/FileCallPath.h"
 #include "platform/FolderEntries.h"
+#include "platform/win32/HandleWriteBuffer.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideConsoleBuffer.h"
 #include "tests/support/TempDir.h"
@@ -37,6 +39,47 @@ TEST(WideConsoleBuffer, HandsOnWholeCharactersOnly) {
         EXPECT_GT(writes, 1);
     }
     EXPECT_EQ(shown, L"Проверка ✓ \U0001D11E\n\r50 %\uFFFD");
+}
+
+// A redirected stream takes the program's UTF-8 bytes unchanged, each flush written at once.
+TEST(HandleWriteBuffer, WritesTheBytesAsTheyAreAtEachFlush) {
+    const packwell::test::TempDir tmp;
+    const std::filesystem::path file = tmp.root() / "out.txt";
+    const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const auto written = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        platform::HandleWriteBuffer buffer(h);
+        std::ostream out(&buffer);
+        out << "* Отсутствует: мод.jar\r\n" << std::flush;
+        EXPECT_EQ(written(), "* Отсутствует: мод.jar\r\n");
+        out << std::string(5000, 'x');  // more than it holds: goes out unflushed
+        EXPECT_EQ(written().size(), 38u + 5000u);
+        out << "конец";
+    }
+    EXPECT_TRUE(written().ends_with("xконец"));
+    CloseHandle(h);
+}
+
+// Only a console takes the drawn progress line; the C runtime's isatty also says yes for NUL.
+TEST(ErrorIsTerminal, NulAFileAndAPipeAreNoTerminal) {
+    const packwell::test::TempDir tmp;
+    const HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = CreateFileW((tmp.root() / "err.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    for (const HANDLE h : {nul, file, writeEnd}) {
+        SetStdHandle(STD_ERROR_HANDLE, h);
+        EXPECT_FALSE(platform::ErrorIsTerminal()) << GetFileType(h);
+    }
+    SetStdHandle(STD_ERROR_HANDLE, saved);
+    for (const HANDLE h : {nul, file, readEnd, writeEnd}) CloseHandle(h);
 }
 
 TEST(LongPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {

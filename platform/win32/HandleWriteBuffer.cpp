@@ -1,0 +1,42 @@
+#include "platform/win32/HandleWriteBuffer.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kHeld = 4096;  // held until a flush, or this much
+
+}  // namespace
+
+HandleWriteBuffer::int_type HandleWriteBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+}
+
+std::streamsize HandleWriteBuffer::xsputn(const char* s, std::streamsize n) {
+    pending_.append(s, static_cast<std::size_t>(n));
+    if (pending_.size() >= kHeld) Send();
+    return n;
+}
+
+int HandleWriteBuffer::sync() { return Send() ? 0 : -1; }
+
+bool HandleWriteBuffer::Send() {
+    const char* data = pending_.data();
+    std::size_t left = pending_.size();
+    bool ok = true;
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteFile(handle_, data, static_cast<DWORD>(left), &written, nullptr) || written == 0) {
+            ok = false;
+            break;
+        }
+        data += written;
+        left -= written;
+    }
+    pending_.clear();
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// A stream buffer that writes its bytes straight to a file handle (a file, a pipe, NUL), as they
+// are. The C runtime takes a character device such as NUL for a console and, under Wine, spends
+// about 2 ms on every write to it: a run of a thousand files sent to NUL took seconds longer
+// than one sent to a file. Written here, a line costs one WriteFile.
+#include <windows.h>
+
+#include <streambuf>
+#include <string>
+
+namespace platform {
+
+class HandleWriteBuffer : public std::streambuf {
+public:
+    explicit HandleWriteBuffer(HANDLE handle) : handle_(handle) {}
+    ~HandleWriteBuffer() override { Send(); }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    // Writes what is held; false when the handle refused it (the bytes are dropped, as a closed
+    // pipe drops them).
+    bool Send();
+
+    HANDLE handle_;
+    std::string pending_;
+};
+
+}  // namespace platform
