@@ -2,8 +2,9 @@
 // sequential) and fetches the same files with aria2c -j5, curl --parallel --parallel-max 5 and
 // plain curl (one connection), in the same run, for
 //   (a) 1000 files of 64 KiB and (b) 10 files of 100 MiB;
-// beside them the floors: the same bytes written durably by dd alone (conv=fsync), and fetched
-// by curl -p5 into /dev/null. And
+// beside them the floors: the same bytes written durably by dd alone (conv=fsync), the same files
+// each written and synced before its name without a network, and the bytes fetched by curl -p5
+// into /dev/null. And
 //   (c) 200 files of 256 KiB, Turbo, from a clean start and right after another program wrote
 //       1 GiB without syncing it: what other programs' writes cost a run.
 // Prints the wall times, our times over each peer's, and the peak memory of each program, every
@@ -139,8 +140,9 @@ ChildFigures RunOurSync(const char* mode, const std::string& url, const fs::path
                       Silence::StdoutAndStderr);
 }
 
-// The floors of a scenario: the disk writing its bytes durably with nothing else, and the
-// loopback carrying them with nothing written.
+// The floors of a scenario: the disk writing its bytes durably with nothing else (as one file,
+// and as the scenario's files each made durable before its name), and the loopback carrying them
+// with nothing written.
 std::vector<Peer> Floors(const fs::path& root, const Scenario& s, const fs::path& nullConfig) {
     const fs::path floorFile = root / "floor.bin";
     const std::uint64_t blocks = static_cast<std::uint64_t>(s.count) * s.size / (64 * 1024);
@@ -154,6 +156,16 @@ std::vector<Peer> Floors(const fs::path& root, const Scenario& s, const fs::path
              return RunCommand({"dd", "if=/dev/zero", "of=" + floorFile.string(), "bs=64K",
                                 "count=" + std::to_string(blocks), "conv=fsync"},
                                Silence::StdoutAndStderr);
+         },
+         {}},
+        {"same files, each synced before its name, no network", false,
+         [root] {
+             FreshGame(root);
+             fs::create_directories(root / "game" / "durable");
+         },
+         [root, s] {
+             return RunCommand({DISK_FLOOR_BINARY, (root / "game" / "durable").string(), std::to_string(s.count),
+                                std::to_string(s.size)});
          },
          {}},
         {"curl -p5 into /dev/null", false, [root] { FreshGame(root); },
