@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -26,14 +27,19 @@ struct Job {
 
 // Files written, synced and named, one after another, until none is left.
 void MakeFiles(Job& job) {
-    const std::vector<char> bytes(job.size, 'x');
+    // Written a mebibyte at a time, as a download arrives in pieces; big files need no copy in memory.
+    const std::vector<char> bytes(std::min<std::size_t>(job.size, 1 << 20), 'x');
     for (int i; (i = job.next.fetch_add(1)) < job.count;) {
         const std::string part = job.folder + "/.file" + std::to_string(i) + ".part";
         const std::string name = job.folder + "/file" + std::to_string(i) + ".jar";
         const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fdatasync(fd) != 0 || ::rename(part.c_str(), name.c_str()) != 0)
-            job.failed = true;
+        bool ok = fd >= 0;
+        for (std::size_t left = job.size; ok && left > 0;) {
+            const std::size_t piece = std::min(left, bytes.size());
+            ok = ::write(fd, bytes.data(), piece) == static_cast<ssize_t>(piece);
+            left -= piece;
+        }
+        if (!ok || ::fdatasync(fd) != 0 || ::rename(part.c_str(), name.c_str()) != 0) job.failed = true;
         if (fd >= 0) ::close(fd);
     }
 }
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
     job.count = std::atoi(argv[2]);
     job.size = static_cast<std::size_t>(std::atoll(argv[3]));
     std::vector<std::thread> threads;
-    for (int t = 0; t < kAtOnce; ++t) threads.emplace_back([&job] { MakeFiles(job); });
+    for (int t = 0; t < std::min(kAtOnce, job.count); ++t) threads.emplace_back([&job] { MakeFiles(job); });
     for (auto& thread : threads) thread.join();
     if (job.failed) {
         std::perror("packwell-bench-disk-floor");
