@@ -1,5 +1,7 @@
 #include "platform/win32/HandleWriteBuffer.h"
 
+#include <string_view>
+
 namespace platform {
 namespace {
 
@@ -15,7 +17,10 @@ HandleWriteBuffer::int_type HandleWriteBuffer::overflow(int_type c) {
 }
 
 std::streamsize HandleWriteBuffer::xsputn(const char* s, std::streamsize n) {
-    pending_.append(s, static_cast<std::size_t>(n));
+    for (const char c : std::string_view(s, static_cast<std::size_t>(n))) {
+        if (c == '\n') pending_ += '\r';  // text mode, as a Windows program's redirected output reads
+        pending_ += c;
+    }
     if (pending_.size() >= kHeld) Send();
     return n;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A stream buffer that writes its bytes straight to a file handle (a file, a pipe, NUL), as they
-// are. The C runtime takes a character device such as NUL for a console and, under Wine, spends
+// A stream buffer that writes its bytes straight to a file handle (a file, a pipe, NUL), each line
+// ending "\r\n" as the C runtime's text mode wrote it before. The C runtime takes a character device such as NUL for a console and, under Wine, spends
 // about 2 ms on every write to it: a run of a thousand files sent to NUL took seconds longer
 // than one sent to a file. Written here, a line costs one WriteFile.
 #include <windows.h>

@@ -41,7 +41,8 @@ TEST(WideConsoleBuffer, HandsOnWholeCharactersOnly) {
     EXPECT_EQ(shown, L"Проверка ✓ \U0001D11E\n\r50 %\uFFFD");
 }
 
-// A redirected stream takes the program's UTF-8 bytes unchanged, each flush written at once.
+// A redirected stream takes the program's UTF-8 bytes unchanged but for the line ends, which are
+// "\r\n" as the C runtime's text mode wrote them; each flush is written at once.
 TEST(HandleWriteBuffer, WritesTheBytesAsTheyAreAtEachFlush) {
     const packwell::test::TempDir tmp;
     const std::filesystem::path file = tmp.root() / "out.txt";
@@ -54,7 +55,7 @@ TEST(HandleWriteBuffer, WritesTheBytesAsTheyAreAtEachFlush) {
     {
         platform::HandleWriteBuffer buffer(h);
         std::ostream out(&buffer);
-        out << "* Отсутствует: мод.jar\r\n" << std::flush;
+        out << "* Отсутствует: мод.jar\n" << std::flush;
         EXPECT_EQ(written(), "* Отсутствует: мод.jar\r\n");
         out << std::string(5000, 'x');  // more than it holds: goes out unflushed
         EXPECT_EQ(written().size(), 38u + 5000u);
