@@ -9,13 +9,6 @@ constexpr std::size_t kHeld = 4096;  // held until a flush, or this much
 
 }  // namespace
 
-HandleWriteBuffer::int_type HandleWriteBuffer::overflow(int_type c) {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    xsputn(&ch, 1);
-    return c;
-}
-
 std::streamsize HandleWriteBuffer::xsputn(const char* s, std::streamsize n) {
     for (const char c : std::string_view(s, static_cast<std::size_t>(n))) {
         if (c == '\n') pending_ += '\r';  // text mode, as a Windows program's redirected output reads

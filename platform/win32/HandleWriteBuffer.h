@@ -1,22 +1,23 @@
 #pragma once
 // A stream buffer that writes its bytes straight to a file handle (a file, a pipe, NUL), each line
-// ending "\r\n" as the C runtime's text mode wrote it before. The C runtime takes a character device such as NUL for a console and, under Wine, spends
-// about 2 ms on every write to it: a run of a thousand files sent to NUL took seconds longer
-// than one sent to a file. Written here, a line costs one WriteFile.
+// ending "\r\n" as the C runtime's text mode wrote it before. The C runtime takes a character
+// device such as NUL for a console and, under Wine, spends about 2 ms on every write to it: a run
+// of a thousand files sent to NUL took seconds longer than one sent to a file. Written here, a
+// line costs one WriteFile.
 #include <windows.h>
 
-#include <streambuf>
 #include <string>
+
+#include "platform/win32/PieceBuffer.h"
 
 namespace platform {
 
-class HandleWriteBuffer : public std::streambuf {
+class HandleWriteBuffer : public PieceBuffer {
 public:
     explicit HandleWriteBuffer(HANDLE handle) : handle_(handle) {}
     ~HandleWriteBuffer() override { Send(); }
 
 protected:
-    int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
 

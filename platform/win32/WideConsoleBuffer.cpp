@@ -21,13 +21,6 @@ std::size_t WholeCharactersEnd(std::string_view text) {
 
 }  // namespace
 
-WideConsoleBuffer::int_type WideConsoleBuffer::overflow(int_type c) {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    xsputn(&ch, 1);
-    return c;
-}
-
 std::streamsize WideConsoleBuffer::xsputn(const char* s, std::streamsize n) {
     const std::string_view text(s, static_cast<std::size_t>(n));
     pending_ += text;

@@ -1,5 +1,6 @@
 // Windows' own limits on text and paths: UTF-8 written to a console arrives as whole wide
-// characters, redirected it arrives as it is, and a long path takes the extended form every file call accepts.
+// characters, redirected it arrives as the same bytes with "\r\n" line ends, and a long path takes
+// the extended form every file call accepts.
 #include <gtest/gtest.h>
 
 #include <windows.h>
