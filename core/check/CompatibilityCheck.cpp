@@ -16,6 +16,7 @@
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileIdentity.h"
 #include "platform/PartFile.h"
+#include "platform/RemoveFile.h"
 #include "platform/FileCallPath.h"
 
 namespace fs = std::filesystem;
@@ -85,8 +86,7 @@ public:
                 return Found::Unreadable;
             case FutureDownloads::SavedFile::ErrorPage: break;
         }
-        std::error_code ec;
-        const bool removed = fs::remove(platform::FileCallPath(local), ec);
+        const bool removed = platform::RemoveFile(local) == platform::RemoveOutcome::Removed;
         log_.Console(false, check_texts::kDamaged + entry.name);
         if (removed || !IsFile(local)) return Found::Missing;
         // Still there: another program holds it (the game, on Windows), and no download may

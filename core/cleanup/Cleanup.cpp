@@ -6,8 +6,9 @@
 #include "core/manifest/ListedFiles.h"
 #include "core/manifest/ModFileName.h"
 #include "platform/Utf8Path.h"
+#include "core/cleanup/KeptFiles.h"
 #include "core/cleanup/WhiteList.h"
-#include "platform/FileCallPath.h"
+#include "platform/RemoveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -22,21 +23,34 @@ WhiteList ReadWhiteList(const IniFile& settingsIni) {
 }
 
 // Only a bare name inside the folder is ever removed, and only a file.
-bool DeleteModFile(const fs::path& versionModsDir, const std::string& name) {
-    if (name.empty() || !IsBareFileName(name)) return false;
-    const fs::path file = platform::FileCallPath(versionModsDir / PathFromUtf8(name));
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(file, ec))) return false;
-    return fs::remove(file, ec);
+platform::RemoveOutcome DeleteModFile(const fs::path& versionModsDir, const std::string& name) {
+    if (name.empty() || !IsBareFileName(name)) return platform::RemoveOutcome::Failed;
+    return platform::RemoveFile(versionModsDir / PathFromUtf8(name));
+}
+
+// What the player can do about a file that stays.
+std::string WhyNotDeleted(platform::RemoveOutcome outcome) {
+    switch (outcome) {
+        case platform::RemoveOutcome::Held:
+            return "   Файл занят другой программой: закройте игру и удалите его снова.";
+        case platform::RemoveOutcome::Denied:
+            return "   Нет прав на удаление файла: удалите его вручную или дайте права на папку модов.";
+        case platform::RemoveOutcome::Missing:
+            return "   Файла уже нет в папке модов.";
+        default:
+            return "   Это не файл или его не удалось удалить: проверьте папку модов вручную.";
+    }
 }
 
 }  // namespace
 
-std::vector<CleanupItem> FillCleanupList(const std::vector<std::string>& deleteList, const IniFile& settingsIni) {
+std::vector<CleanupItem> FillCleanupList(const std::vector<std::string>& deleteList, const fs::path& versionModsDir,
+                                         const IniFile& settingsIni) {
     std::vector<CleanupItem> items;
     items.reserve(deleteList.size());
-    const WhiteList kept = ReadWhiteList(settingsIni);  // nothing else writes it while the list fills
-    for (const auto& name : deleteList) items.push_back({name, !kept.Contains(name)});
+    // Nothing else writes the white-list while the list fills.
+    const KeptFiles kept(versionModsDir, ReadWhiteList(settingsIni));
+    for (const auto& name : deleteList) items.push_back({name, !kept.Keeps(name)});
     return items;
 }
 
@@ -62,11 +76,13 @@ CleanupResult DeleteTickedFiles(const std::vector<CleanupItem>& items, const fs:
         if (listed.Holds(item.name)) {
             log.Console(false, check_texts::ListedModKeptLine(item.name));
             ++result.listed;
-        } else if (DeleteModFile(versionModsDir, item.name)) {
+        } else if (const auto outcome = DeleteModFile(versionModsDir, item.name);
+                   outcome == platform::RemoveOutcome::Removed) {
             log.Console(false, "Удален мод: " + item.name);
             ++result.deleted;
         } else {
             log.Console(false, "Ошибка удаления мода: " + item.name);
+            log.Console(false, WhyNotDeleted(outcome));
             ++result.failed;
         }
     }

@@ -21,8 +21,10 @@ struct CleanupResult {
     int listed = 0;  // kept: the file is a mod the server lists
 };
 
-// One item per DeleteList name in order; ticked unless the white-list keeps it.
-std::vector<CleanupItem> FillCleanupList(const std::vector<std::string>& deleteList, const IniFile& settingsIni);
+// One item per DeleteList name in order; ticked unless the white-list keeps its file in
+// versionModsDir under any of the file's names.
+std::vector<CleanupItem> FillCleanupList(const std::vector<std::string>& deleteList,
+                                         const std::filesystem::path& versionModsDir, const IniFile& settingsIni);
 
 // Stores the choice in the white-list first (so it holds even when deletions fail), then
 // deletes the ticked files from versionModsDir and logs each outcome and the count. A ticked

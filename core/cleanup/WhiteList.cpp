@@ -60,6 +60,13 @@ void WhiteList::Release(std::string_view name) {
     DropSettledOldValues();
 }
 
+std::vector<std::string> WhiteList::ExactEntries() const {
+    std::vector<std::string> names;
+    for (const Entry& e : entries_)
+        if (!e.oldValue) names.push_back(e.text);
+    return names;
+}
+
 bool WhiteList::MadeOfExactEntries(std::string_view oldValue) const {
     // reachable[i]: the first i characters are a run of exact entries.
     std::vector<bool> reachable(oldValue.size() + 1, false);

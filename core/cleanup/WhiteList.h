@@ -32,6 +32,8 @@ public:
     void Keep(std::string_view name);
     // Drops the exact entry and cuts every occurrence out of an old value, as the old program did.
     void Release(std::string_view name);
+    // The names kept exactly, as stored.
+    std::vector<std::string> ExactEntries() const;
 
 private:
     struct Entry {

@@ -7,6 +7,7 @@
 #include "core/cleanup/Cleanup.h"
 #include "ui/window/CleanupGeometry.h"
 #include "core/cleanup/WhiteList.h"
+#include "platform/Processes.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ protected:
 
     fs::path Mod(const std::string& name) { return tmp_.write(fs::relative(mods_ / name, tmp_.root()), "jar"); }
     std::string StoredWhiteList() const { return settings_.ReadString("Settings", "WhiteList", "<absent>"); }
-    std::vector<CleanupItem> Fill(const std::vector<std::string>& names) { return FillCleanupList(names, settings_); }
+    std::vector<CleanupItem> Fill(const std::vector<std::string>& names) { return FillCleanupList(names, mods_, settings_); }
     CleanupResult Delete(const std::vector<CleanupItem>& items, const std::vector<std::string>& listed = {}) {
         return DeleteTickedFiles(items, mods_, listed, settings_, log_);
     }
@@ -171,9 +172,58 @@ TEST_F(Cleanup, FailedDeletionIsLoggedNotCountedAndTheRestGoesOn) {
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::is_directory(mods_ / "dir.jar"));
     EXPECT_EQ(log_.Lines(), (Lines{"======Удаление лишних модов=====", "Ошибка удаления мода: gone.jar",
-                                   "Ошибка удаления мода: dir.jar", "Ошибка удаления мода: ../outside.jar",
+                                   "   Файла уже нет в папке модов.", "Ошибка удаления мода: dir.jar",
+                                   "   Это не файл или его не удалось удалить: проверьте папку модов вручную.",
+                                   "Ошибка удаления мода: ../outside.jar",
+                                   "   Это не файл или его не удалось удалить: проверьте папку модов вручную.",
                                    "Удален мод: a.jar", "=======Завершение удаления======",
                                    "Кол-во удаленных файлов: 1"}));
+}
+
+// The player ticked it: a read-only mark (Windows refuses DeleteFile for it alone) does not keep it.
+TEST_F(Cleanup, ReadOnlyTickedFileIsDeleted) {
+    const fs::path file = Mod("readonly-old.jar");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const CleanupResult r = Delete({{"readonly-old.jar", true}});
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// A kept file is known under every name that reaches it, by the rule that keeps listed mods:
+// Windows' spelling (letter case, trailing dots and blanks, the 8.3 short name) and the file's
+// identity (a hard link). The dellist's other spelling starts unticked and survives "Удалить".
+TEST_F(Cleanup, WhiteListKeepsItsFileUnderEveryNameThatReachesIt) {
+    struct Case {
+        const char* what;
+        std::string whiteListed;
+        std::string dellisted;
+    };
+    std::vector<Case> cases = {
+        {"letter case", "kept-old.jar/", "Kept-Old.jar"},
+        {"Cyrillic letter case", "Ёжик.jar/", "ёЖИК.JAR"},
+        {"trailing dot", "kept-old.jar./", "kept-old.jar"},
+        {"trailing blank", "kept-old.jar /", "KEPT-OLD.jar"},
+        {"same file by identity", "kept-old.jar/", "link-to-kept.jar"},
+    };
+    Mod("kept-old.jar");
+    Mod("Ёжик.jar");
+    fs::create_hard_link(mods_ / "kept-old.jar", mods_ / "link-to-kept.jar");
+    Mod("a-long-kept-name.jar");
+    if (const auto shortName = platform::ShortFileName(mods_ / "a-long-kept-name.jar"))
+        cases.push_back({"8.3 short name", "a-long-kept-name.jar/", *shortName});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings_.WriteString("Settings", "WhiteList", c.whiteListed);
+        const auto items = Fill({c.dellisted, "other.jar"});
+        ASSERT_EQ(Ticks(items), (std::vector<bool>{false, true}));
+        Delete(items);
+        for (const char* kept : {"kept-old.jar", "Ёжик.jar", "a-long-kept-name.jar"})
+            EXPECT_TRUE(fs::exists(mods_ / fs::path(std::u8string(reinterpret_cast<const char8_t*>(kept))))) << kept;
+    }
+    // Another file stays offered: the rule folds spellings, it does not widen them.
+    settings_.WriteString("Settings", "WhiteList", "kept-old.jar/");
+    EXPECT_EQ(Ticks(Fill({"kept-old.jar.bak", "kept.jar"})), (std::vector<bool>{true, true}));
 }
 
 // Windows opens "JEI.jar" for "jei.jar", and any system opens a hard link's file: a ticked name

@@ -167,6 +167,23 @@ TEST_F(SyncRunCli, CleanDeletesOnlyListedFilesTheWhiteListDoesNotKeep) {
     EXPECT_THAT(test::listDir(VersionMods()), ElementsAre("a.jar", "kept.jar", "unlisted.jar"));
 }
 
+// The white-list keeps its file whatever spelling the dellist uses; a read-only file the player
+// does not keep goes all the same (Windows refuses DeleteFile for the mark alone).
+TEST_F(SyncRunCli, CleanKeepsAWhiteListedFileUnderTheDellistsSpellingAndDeletesAReadOnlyOne) {
+    Publish({{"a.jar", "a"}}, {"Kept-Old.jar", "readonly-old.jar"});
+    tmp_.write("game/mods/1.12.2/a.jar", "a");
+    tmp_.write("game/mods/1.12.2/kept-old.jar", "mine");
+    const fs::path readOnly = tmp_.write("game/mods/1.12.2/readonly-old.jar", "old");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    tmp_.write("appdata/Quorvane/Packwell/Settings.ini", "[Settings]\nWhiteList=kept-old.jar/\n");
+
+    const Outcome run = Run("--clean");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, Contains("Удален мод: readonly-old.jar"));
+    EXPECT_THAT(run.out, Not(Contains("Удален мод: Kept-Old.jar")));
+    EXPECT_THAT(test::listDir(VersionMods()), ElementsAre("a.jar", "kept-old.jar"));
+}
+
 // A name in both lists is deleted by the cleanup after the run: the folder is then short of
 // a listed mod, whatever the run itself achieved.
 // A name in both lists is a mod of the pack: the cleanup keeps it (deleting it only had every

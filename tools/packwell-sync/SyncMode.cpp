@@ -36,7 +36,7 @@ private:
     // What pressing "Удалить" with the dialog's own ticks does: the white-list keeps its files.
     void Clean() {
         const IniFile settings(SettingsIniPath());
-        const auto items = FillCleanupList(checked_.lists.DeleteList, settings);
+        const auto items = FillCleanupList(checked_.lists.DeleteList, checked_.folder.VersionModsDir, settings);
         for (const auto& item : items)
             if (!item.ticked) progress_.Note("Оставлен (белый список): " + item.name);
         DeleteTickedFiles(items, checked_.folder.VersionModsDir, checked_.lists.ListedMods, settings, log_);

@@ -7,7 +7,7 @@
 
 namespace packwell::window {
 
-void CleanupDialogState::FormShow() { ShowItems(FillCleanupList(main_.Lists.DeleteList, *main_.SettingsIni)); }
+void CleanupDialogState::FormShow() { ShowItems(FillCleanupList(main_.Lists.DeleteList, main_.VersionModsDir, *main_.SettingsIni)); }
 
 void CleanupDialogState::sButtonDelClick() {
     std::exception_ptr failure;
