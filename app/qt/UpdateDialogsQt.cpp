@@ -27,6 +27,7 @@ private:
             case UpdateBox::DownloadFailed: return QMessageBox::Critical;
             case UpdateBox::NoConnection: return QMessageBox::Warning;
             case UpdateBox::CannotInstall: return QMessageBox::Warning;
+            case UpdateBox::Notice: return QMessageBox::Information;
         }
         return QMessageBox::NoIcon;
     }

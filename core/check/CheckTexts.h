@@ -16,6 +16,8 @@ inline constexpr const char* kDamaged = " ! Поврежденный файл: "
 inline constexpr const char* kMissing = "* Отсутствует: ";
 inline constexpr const char* kWaitingForOtherRun =
     "Папкой игры сейчас занята другая копия Packwell, ждём, когда она закончит...";
+// The server took the request and says nothing yet: the player sees why the check stands.
+inline constexpr const char* kWaitingForServer = "Сервер пока не отвечает, ждём ответа...";
 // packwell-sync does not wait: it says so and ends.
 inline constexpr const char* kOtherRunBusy =
     "Папкой игры сейчас занята другая копия Packwell (окно или packwell-sync). Дождитесь, когда она закончит, "

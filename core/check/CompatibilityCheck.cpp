@@ -169,7 +169,8 @@ FetchedManifest RefreshManifest(StatusLog& log, const CheckRequest& request) {
     return FetchTrustedManifest({.baseUrl = request.baseUrl,
                                  .manifestPath = request.manifestPath,
                                  .keys = request.keys,
-                                 .cancel = request.cancel});
+                                 .cancel = request.cancel,
+                                 .wait = {.waiting = [&log] { log.Console(false, check_texts::kWaitingForServer); }}});
 }
 
 // A run killed in the middle leaves its part files; nothing else would ever remove them.

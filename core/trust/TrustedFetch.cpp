@@ -66,7 +66,7 @@ FetchedManifest FetchFrom(const std::string& baseUrl, const ManifestFetchRequest
     const bool judged = request.keys && request.keys->required;
     std::optional<SignatureFetch> signatureFetch;
     if (judged) signatureFetch.emplace(baseUrl);
-    out.fetched = FetchManifest(baseUrl, request.manifestPath, request.cancel);
+    out.fetched = FetchManifest(baseUrl, request.manifestPath, request.cancel, request.wait);
     if (out.fetched) out.fetched = ReadFetched(request.manifestPath, kMaxManifestBytes, out.bytes);
     if (!out.fetched) return out;
     if (!judged) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/manifest/ManifestFetch.h"
 #include "core/trust/ManifestTrust.h"
 #include "core/trust/TrustKeys.h"
 #include "net/FutureDownloads/FutureDownloads.h"
@@ -23,6 +24,7 @@ struct ManifestFetchRequest {
     const TrustKeys* keys = nullptr;          // none, or none required: the manifest is taken as it comes
     const std::atomic<bool>* cancel = nullptr;
     std::function<std::chrono::sys_seconds()> now = nullptr;  // the system clock unless a test knows better
+    ManifestWait wait = {};                   // for each source's manifest
 };
 
 struct FetchedManifest {

@@ -9,6 +9,7 @@
 #include "core/trust/TrustedFetch.h"
 #include "core/settings/SharedValues.h"
 #include "core/update/NewProgram.h"
+#include "core/update/ReplacedProgram.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/Processes.h"
 #include "platform/FileCallPath.h"
@@ -29,7 +30,8 @@ Announcement Announced(const UpdateEnvironment& env) {
     const fs::path manifest = env.appDataDir / "Update.ini";
     std::error_code ec;
     fs::remove(platform::FileCallPath(manifest), ec);
-    const FetchedManifest fetched = FetchTrustedManifest({.baseUrl = env.baseUrl, .manifestPath = manifest, .keys = env.keys});
+    const FetchedManifest fetched = FetchTrustedManifest(
+        {.baseUrl = env.baseUrl, .manifestPath = manifest, .keys = env.keys, .wait = {.silence = env.answerWait}});
     if (!fetched.Usable()) return {env.currentVersion, std::nullopt};
     // The bytes that were judged, not the file read again.
     Announcement announced{fetched.ini.ReadString("Update", "lastversion", env.currentVersion), std::nullopt};
@@ -127,6 +129,7 @@ UpdateOutcome CheckForUpdate(const UpdateEnvironment& env, UpdateDialogs& dialog
     const std::string tempName = NewProgramTempName();
     if (!PlaceNewProgram(env, url, announcedLength, tempName, announcement.sha256)) return fail();
 
+    ReplacedProgram(env.appDataDir).Remember(env.programPath);
     try {
         env.exchange(NewProgramFileName(announced), tempName);
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #pragma once
 // The update check of the start-up: compare the program's version with the server's
 // announcement and, when they differ, fetch the new program and hand the exchange over.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,9 @@ struct UpdateEnvironment {
     // With keys required, only a signed manifest can announce a version, and the new program must
     // have the SHA-256 it gives for this system's client.
     const TrustKeys* keys = nullptr;
+    // A server that takes the request and says nothing holds the start-up no longer than this:
+    // nothing is on the screen yet, and the check after it says what the server does.
+    std::chrono::seconds answerWait{5};
 
     // This program: the built-in version and address, the data folder, its own file, the
     // system's connection state and the exchange script.

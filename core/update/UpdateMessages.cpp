@@ -38,4 +38,11 @@ UpdateMessage UpdateNameNotWritable(const std::string& announcedVersion, const s
             "Packwell Brenvik " + announcedVersion};
 }
 
+UpdateMessage UpdateOldProgramLeft(const std::string& oldProgram) {
+    return {UpdateBox::Notice,
+            "Packwell обновлён, но файл прежней версии удалить не удалось (его держала другая программа):\r\n" +
+                oldProgram + "\r\n\r\nЭтот файл больше не нужен, его можно удалить.",
+            "Packwell Brenvik"};
+}
+
 }  // namespace packwell

@@ -11,6 +11,7 @@ enum class UpdateBox {
     DownloadFailed,  // OK, error icon
     NoConnection,    // OK, warning icon
     CannotInstall,   // OK, warning icon: the update cannot complete here, the program goes on
+    Notice,          // OK, information icon: something the player may tidy up; the program goes on
 };
 
 struct UpdateMessage {
@@ -26,6 +27,8 @@ UpdateMessage UpdateNoConnection();
 // What stops the exchange, with what the player can do; `folder` is the program's, `name` its file.
 UpdateMessage UpdateFolderNotWritable(const std::string& announcedVersion, const std::string& folder);
 UpdateMessage UpdateNameNotWritable(const std::string& announcedVersion, const std::string& name);
+// The old program's file that the exchange could not remove (another program held it).
+UpdateMessage UpdateOldProgramLeft(const std::string& oldProgram);
 
 class UpdateDialogs {
 public:

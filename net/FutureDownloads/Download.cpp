@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -46,6 +47,9 @@ struct Receiver : detail::TransferSink {
     std::int64_t announced = -1;  // of the whole file
     std::string validator;        // of the body arriving, for a later resume
     bool blockSinceLastLook = false;
+    bool answered = false;  // a response head has come
+    bool quietSaid = false;
+    std::chrono::steady_clock::time_point asked = std::chrono::steady_clock::now();
     // Blocks arrive in 16 KiB pieces; writing them in larger runs spares most of the system calls.
     std::vector<char> pending;
     bool rangeRefused = false;  // a 206 that is not the rest of the kept bytes' file
@@ -68,6 +72,7 @@ struct Receiver : detail::TransferSink {
     }
 
     bool Begin(const detail::ResponseHead& head) override {
+        answered = true;
         announced = head.announced;
         // A final 1xx or 3xx (a redirect without a target, "not modified") is no file either.
         if (head.status < 200 || head.status > 299) return Refuse(DownloadError::HttpStatus);
@@ -136,6 +141,11 @@ struct Receiver : detail::TransferSink {
     // events between the transfer's looks at the connection, not only between blocks.
     void KeepCallerAlive() {
         if (options.bar && !std::exchange(blockSinceLastLook, false)) options.bar->ProcessPendingEvents();
+        if (options.onQuiet && !answered && !quietSaid &&
+            std::chrono::steady_clock::now() - asked >= options.quietNotice) {
+            quietSaid = true;
+            options.onQuiet();
+        }
     }
 
     bool TooLong(std::size_t more) const {

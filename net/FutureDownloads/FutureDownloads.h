@@ -51,6 +51,10 @@ struct DownloadOptions {
     // included, is given up (tests shorten it): a trickle would hold a run for hours.
     std::chrono::seconds stallTimeout{30};
     std::int64_t floorBytesPerSecond = 1024;
+    // Called once, on the calling thread, when the server has not answered `quietNotice` after
+    // the request: the caller may tell the player it is waiting, instead of showing nothing.
+    std::function<void()> onQuiet = nullptr;
+    std::chrono::milliseconds quietNotice{3000};
     // A body longer than this many bytes is refused (-1: no limit); a hostile server could
     // otherwise fill the disk or, for a file read whole, the memory.
     std::int64_t maxBytes = -1;

@@ -106,6 +106,28 @@ protected:
     SyncLists lists_;
 };
 
+// A server that takes the request and says nothing: the log says the check waits for it, once,
+// and the player can still cancel.
+TEST_F(Check, ASilentServerIsSaidToBeWaitedFor) {
+    server_.serveSilence("/Update");
+    const std::string waiting = "Сервер пока не отвечает, ждём ответа...";
+    std::atomic<bool> stop{false};
+    request_.cancel = &stop;
+    CheckResult result = CheckResult::Checked;
+    std::thread check([&] { result = Run(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    const auto said = [&] {
+        const Lines lines = log_.Lines();
+        return std::find(lines.begin(), lines.end(), waiting) != lines.end();
+    };
+    while (!said() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop = true;
+    check.join();
+    const Lines lines = log_.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), waiting), 1);
+    EXPECT_EQ(result, CheckResult::ManifestNotFetched);
+}
+
 TEST_F(Check, ExampleRunLogsEveryFindingInOrder) {
     std::vector<Entry> mods;
     for (int i = 1; i <= 120; ++i) mods.push_back({"mod" + std::to_string(i) + ".jar", MiB});

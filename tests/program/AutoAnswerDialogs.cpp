@@ -17,6 +17,7 @@ const char* BoxName(UpdateBox box) {
         case UpdateBox::DownloadFailed: return "failed";
         case UpdateBox::NoConnection: return "noconnection";
         case UpdateBox::CannotInstall: return "cannotinstall";
+        case UpdateBox::Notice: return "notice";
     }
     return "?";
 }

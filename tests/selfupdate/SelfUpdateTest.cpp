@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/Utf8Path.h"
@@ -8,6 +9,7 @@
 #include "core/trust/KeyText.h"
 #include "core/trust/SignedFields.h"
 #include "core/update/NewProgram.h"
+#include "core/update/ReplacedProgram.h"
 #include "core/update/SelfUpdate.h"
 #include "tests/selfupdate/Fixtures.h"
 #include "tests/support/Digest.h"
@@ -150,6 +152,18 @@ TEST_F(SelfUpdateTest, NoConnectionShowsTheWarningAndTheStartGoesOn) {
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+// Nothing is on the screen while the start-up asks: a server that takes the request and says
+// nothing holds it a few seconds, not the transfer's half minute, and the start goes on.
+TEST_F(SelfUpdateTest, ASilentServerHoldsTheStartOnlyBriefly) {
+    server.serveSilence("/Update");
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcome = Check();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(outcome, UpdateOutcome::UpToDate);
+    EXPECT_FALSE(EndsProcess(outcome));
+    EXPECT_THAT(Boxes(), IsEmpty());
+}
+
 TEST_F(SelfUpdateTest, AcceptedUpdateIsPlacedBesideTheProgramAndHandedToTheExchange) {
     const std::string newProgram = SmallProgram() + std::string(2621440 - SmallProgram().size(), 'p');
     Announce("1.2.7", newProgram);
@@ -171,7 +185,8 @@ TEST_F(SelfUpdateTest, AcceptedUpdateIsPlacedBesideTheProgramAndHandedToTheExcha
     const fs::path placed = program.parent_path() / exchanges[0].tempName;
     EXPECT_EQ(readFile(placed), newProgram);
     EXPECT_NE(fs::status(placed).permissions() & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_THAT(listDir(appData), ElementsAre("Update.ini"));
+    // The old file is noted, for the new program to remove should the exchange leave it.
+    EXPECT_THAT(listDir(appData), ElementsAre("ReplacedProgram.txt", "Update.ini"));
 }
 
 // An update that cannot complete here (a folder the player cannot write, a program name the
@@ -205,7 +220,36 @@ TEST_F(SelfUpdateTest, UpdateThatCannotCompleteIsToldOnceAndTheProgramStarts) {
     block = ExchangeBlock::None;  // moved where it can be written: offered as usual
     EXPECT_EQ(Check(), UpdateOutcome::HandedOver);
     EXPECT_EQ(Boxes().back(), UpdateBox::Question);
-    EXPECT_THAT(listDir(appData), ElementsAre("Update.ini"));
+    EXPECT_THAT(listDir(appData), ElementsAre("ReplacedProgram.txt", "Update.ini"));
+}
+
+// The exchange script gives the old file up after some seconds; the new program, started next,
+// removes it, or names it once when it still cannot go. Its own file is never touched.
+TEST_F(SelfUpdateTest, TheNewProgramRemovesTheOldFileOrNamesItOnce) {
+    const fs::path self = temp.write("prog/Packwell 2.0.exe", "the new program");
+    const ReplacedProgram note(appData);
+
+    EXPECT_EQ(note.Tidy(self), std::nullopt);  // no exchange happened
+
+    note.Remember(program);
+    EXPECT_EQ(note.Tidy(self), std::nullopt);
+    EXPECT_FALSE(fs::exists(program));
+    EXPECT_EQ(note.Tidy(self), std::nullopt);  // forgotten
+
+    note.Remember(self);  // the exchange kept the name, or the old program runs again
+    EXPECT_EQ(note.Tidy(self), std::nullopt);
+    EXPECT_TRUE(fs::exists(self));
+
+    // Something that will not go: a folder here, a file the system holds on a player's machine.
+    fs::create_directories(program / "in the way");
+    note.Remember(program);
+    const auto told = note.Tidy(self);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->box, UpdateBox::Notice);
+    EXPECT_NE(told->text.find(Utf8FromPath(program)), std::string::npos) << told->text;
+    EXPECT_NE(told->text.find("можно удалить"), std::string::npos) << told->text;
+    EXPECT_EQ(note.Tidy(self), std::nullopt);  // said once
+    EXPECT_THAT(listDir(appData), IsEmpty());
 }
 
 // The real question asked of the program's folder: a new file can be made there, and none is left.

@@ -8,7 +8,7 @@
 namespace packwell::test {
 
 struct HttpServer::Route {
-    enum class Kind { Body, Chunks, CutOff, Stall, Trickle, Redirect, File } kind = Kind::Body;
+    enum class Kind { Body, Chunks, CutOff, Stall, Silence, Trickle, Redirect, File } kind = Kind::Body;
     int status = 200;
     std::string body;                 // Body, CutOff, Stall: what is sent
     std::size_t announced = 0;        // CutOff, Stall: the length claimed
@@ -57,6 +57,12 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
             fail(*route, res);
             return;
         }
+        if (route->kind == Route::Kind::Silence) {
+            // Not even a status line, for at most a minute.
+            for (int i = 0; i < 6000 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.status = 503;
+            return;
+        }
         res.status = route->status;
         if (!route->etag.empty()) res.set_header("ETag", route->etag);
         switch (route->kind) {
@@ -96,6 +102,8 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
                                                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
                                              return false;
                                          });
+                break;
+            case Route::Kind::Silence:
                 break;
             case Route::Kind::Trickle:
                 res.set_content_provider(
@@ -265,6 +273,12 @@ void HttpServer::serveStall(const std::string& path, std::size_t announced, std:
     r.kind = Route::Kind::Stall;
     r.body = std::move(head);
     r.announced = announced;
+    add(path, std::move(r));
+}
+
+void HttpServer::serveSilence(const std::string& path) {
+    Route r;
+    r.kind = Route::Kind::Silence;
     add(path, std::move(r));
 }
 

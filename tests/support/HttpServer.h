@@ -1,7 +1,7 @@
 #pragma once
 // An HTTP server inside the test process, on 127.0.0.1 and a free port, that answers each
-// path the way a test asks: a plain body, an error status, no length, a cut-off body, a stall
-// or a redirect. It logs every request it receives.
+// path the way a test asks: a plain body, an error status, no length, a cut-off body, a stall,
+// silence or a redirect. It logs every request it receives.
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -68,6 +68,8 @@ public:
     void failFirst(const std::string& path, int count, Failure how);
     // Announces `announced` bytes, sends `head`, then sends nothing until the server stops.
     void serveStall(const std::string& path, std::size_t announced, std::string head);
+    // Takes the request and answers nothing at all (no status line) until the server stops.
+    void serveSilence(const std::string& path);
     // Announces `announced` bytes and sends one byte every `every`, for at most `lasting`.
     void serveTrickle(const std::string& path, std::size_t announced, std::chrono::milliseconds every,
                       std::chrono::seconds lasting);
