@@ -233,7 +233,10 @@ CheckOutcome RunCompatibilityCheck(StatusLog& log, const CheckRequest& request, 
 
     FolderScan scan(log, request);
     for (const auto& entry : manifest.modList.entries) {
-        if (!scan.Admit(entry.name) || !scan.Vouched(entry)) continue;
+        if (!scan.Admit(entry.name) || !scan.Vouched(entry)) {
+            found.RefusedList.push_back(entry.name);  // never fetched: the folder cannot be in step
+            continue;
+        }
         if (!scan.FirstOfItsName(entry.name)) continue;
         scan.GatherStray(entry.name);
         const Found file = scan.Examine(entry);

@@ -32,6 +32,7 @@ struct SyncLists {
     std::vector<std::string> DeleteList;   // "dellist" names present in VersionModsDir, manifest order
     std::vector<std::string> ListedMods;   // the "modlist" names the check took, each file once
     std::vector<std::string> HeldList;     // listed mods damaged but not deletable, unreadable, or no file: out of step, never replaced
+    std::vector<std::string> RefusedList;  // listed names refused (unsafe, or no digest in a signed pack): never fetched
     std::int64_t ServerTotal = 0;          // sum of all listed sizes
     std::int64_t MissingTotal = 0;         // sum of the listed sizes of the missing entries
     ExpectedFiles Expected;                // of the missing names the manifest gives a digest or size for
@@ -44,6 +45,8 @@ struct SyncLists {
     bool HasWork() const { return !MissingList.empty() || !DeleteList.empty(); }
     // A held damaged file needs the game closed and another check: the folder is not in step.
     bool Held() const { return !HeldList.empty(); }
+    // Listed mods no run brings in: while there is one, no run has the folder in step.
+    bool LeftOut() const { return Held() || !RefusedList.empty(); }
 };
 
 }  // namespace packwell

@@ -23,7 +23,7 @@ void CloseRun(const ClosingFacts& facts, const RunCounters& counters, StatusLog&
     const auto doneCount = counters.DoneCount.load();
     const auto listLength = static_cast<std::int64_t>(facts.listLength);
     log.Console(false, run_texts::Summary(elapsed, doneCount, listLength, counters.DoneBytes.load()));
-    if (doneCount != listLength) log.Console(1, false, run_texts::kNotAllObtained);
+    if (doneCount != listLength || !facts.everyListedModInPlace) log.Console(1, false, run_texts::kNotAllObtained);
 
     if (facts.hasDeletable) host.ShowCleanupDialog();
     host.EnableWindow();

@@ -1,5 +1,6 @@
 #include "core/sync/SyncRun.h"
 
+#include "core/sync/InStep.h"
 #include "core/sync/RunClosing.h"
 #include "core/sync/RunTexts.h"
 #include "core/sync/SequentialRun.h"
@@ -60,8 +61,10 @@ void SyncRun::Tick() {
 
 void SyncRun::Close() {
     finished_ = true;
-    CloseRun({request_.lists.MissingList.size(), !request_.lists.DeleteList.empty(), request_.setups}, counters_, log_,
-             host_);
+    const auto& lists = request_.lists;
+    CloseRun({lists.MissingList.size(), !lists.DeleteList.empty(), request_.setups,
+              EveryListedModInPlace(lists, request_.paths.VersionModsDir)},
+             counters_, log_, host_);
 }
 
 }  // namespace packwell

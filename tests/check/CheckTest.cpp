@@ -283,6 +283,9 @@ TEST_F(Check, UnsafeNamesNeverBecomePaths) {
     EXPECT_EQ(lists_.MissingList, (Lines{""}));
     EXPECT_EQ(lists_.MissingTotal, 5);
     EXPECT_EQ(lists_.DeleteList, (Lines{"ok.jar"}));
+    // Listed mods that never come: no run may call the folder in step (dellist names are no mods).
+    EXPECT_EQ(lists_.RefusedList, (Lines{"../outside.jar", "../page.txt", "..", "sub\\x.jar", "C:x.jar"}));
+    EXPECT_TRUE(lists_.LeftOut());
     const Lines lines = log_.Lines();
     for (const char* bad : {"../outside.jar", "../page.txt", "..", "sub\\x.jar", "C:x.jar", "../../planted.txt"})
         EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(" ! Недопустимое имя файла: ") + bad), 1) << bad;

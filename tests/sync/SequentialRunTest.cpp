@@ -104,6 +104,43 @@ TEST_F(SyncTest, ErrorRaisedInsideOneStepFailsThatFileAndTheRunGoesOn) {
     EXPECT_THAT(listDir(paths.VersionModsDir), ElementsAre("b.jar"));
 }
 
+// Every missing file obtained is not yet a folder in step: a listed mod the run could not bring
+// (refused by the check, held, gone since the check) ends the summary in the warning all the same.
+TEST_F(SyncTest, AListedModNotInPlaceEndsTheSummaryInTheWarning) {
+    Mod("a.jar", kOneKiB);
+    temp.write("game/mods/1.12.2/here.jar", "jar");
+    const struct {
+        const char* what;
+        std::vector<std::string> listed, held, refused;
+        bool warned;
+    } cases[] = {
+        {"every listed mod in place", {"a.jar", "here.jar"}, {}, {}, false},
+        {"a name the check refused", {"a.jar", "here.jar"}, {}, {"../up.jar"}, true},
+        {"a file the check found held", {"a.jar", "here.jar"}, {"here.jar"}, {}, true},
+        {"a listed file gone since the check", {"a.jar", "here.jar", "gone.jar"}, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool turbo : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (turbo ? ", turbo" : ", sequential"));
+            std::filesystem::remove(paths.VersionModsDir / "a.jar");
+            const std::size_t from = log.LineCount();
+            RunRequest request = Request({"a.jar"}, turbo);
+            request.lists.ListedMods = c.listed;
+            request.lists.HeldList = c.held;
+            request.lists.RefusedList = c.refused;
+
+            Run(std::move(request));
+
+            const std::vector<std::string> all = Lines();
+            const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+            std::vector<std::string> tail{"Объем загруженых файлов(1 из 1): 1 Кб"};
+            if (c.warned) tail.insert(tail.end(), {" ", kWarningLine});
+            ASSERT_GE(lines.size(), tail.size());
+            EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(tail.size()), lines.end()), tail);
+        }
+    }
+}
+
 TEST(RunTexts, ElapsedTimeIsShownAsTimeOfDayModuloOneDay) {
     using std::chrono::milliseconds;
     const struct {

@@ -195,7 +195,7 @@ TEST_F(SignedPack, AModWhoseBytesAreNotTheSignedOnesIsNotKept) {
 TEST_F(SignedPack, AModTheSignedManifestGivesNoDigestForIsNeitherFetchedNorCounted) {
     client_.Publish(Pack::Signed(Lists(/*withDigest=*/false)));
 
-    Sync();
+    EXPECT_EQ(Sync(), 1) << "a listed mod skipped is not in step";
     EXPECT_FALSE(client_.ModFetched());
     EXPECT_FALSE(fs::exists(Mod("a.jar")));
     EXPECT_THAT(log_, HasSubstr("Мод без контрольной суммы (sha256) в подписанном конфиге, пропущен: a.jar"));

@@ -7,6 +7,7 @@
 #include "core/check/CompatibilityCheck.h"
 #include "core/check/RunLockWait.h"
 #include "core/cleanup/Cleanup.h"
+#include "core/sync/InStep.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/SharedValues.h"
 #include "platform/Utf8Path.h"
@@ -67,10 +68,11 @@ std::optional<CheckedFolder> CheckFolder(const Options& options, StatusLog& log,
     return checked;
 }
 
-bool OutOfStep(const SyncLists& lists) {
-    if (!lists.MissingList.empty() || lists.Held()) return true;
+bool OutOfStep(const CheckedFolder& checked) {
+    const SyncLists& lists = checked.lists;
+    if (!lists.MissingList.empty() || !EveryListedModInPlace(lists, checked.folder.VersionModsDir)) return true;
     // Files the player keeps on the white-list are no work: the cleanup would leave them.
-    const auto items = FillCleanupList(lists.DeleteList, IniFile(SettingsIniPath()));
+    const auto items = FillCleanupList(lists.DeleteList, checked.folder.VersionModsDir, IniFile(SettingsIniPath()));
     return std::any_of(items.begin(), items.end(), [](const CleanupItem& item) { return item.ticked; });
 }
 
@@ -84,7 +86,7 @@ ExitStatus RunCheckOnly(const Options& options, std::ostream& out, std::ostream&
         });
         const auto checked = CheckFolder(options, log, err);
         if (!checked) return ExitStatus::CouldNotCheck;
-        return OutOfStep(checked->lists) ? ExitStatus::WorkToDo : ExitStatus::InStep;
+        return OutOfStep(*checked) ? ExitStatus::WorkToDo : ExitStatus::InStep;
     } catch (const std::exception& e) {
         err << "Проверка прервана: " << e.what() << "\n";
         return ExitStatus::CouldNotCheck;

@@ -6,12 +6,12 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SharedValues.h"
+#include "core/sync/InStep.h"
 #include "core/sync/SyncRun.h"
 #include "core/jobs/ThreadQueue.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "tools/packwell-sync/CheckMode.h"
-#include "tools/packwell-sync/InStep.h"
 #include "tools/packwell-sync/StopSignal.h"
 #include "tools/packwell-sync/TerminalProgress.h"
 
@@ -90,10 +90,9 @@ ExitStatus RunSync(const Options& options, std::ostream& out, std::ostream& err,
             }
         }
         progress.Clear();
-        // A damaged mod the game held stays damaged: no run replaces it until the game lets go.
-        const bool inStep =
-            !checked->lists.Held() && EveryListedModInPlace(checked->lists.ListedMods, checked->folder.VersionModsDir);
-        return inStep ? ExitStatus::InStep : ExitStatus::WorkToDo;
+        // After the cleanup too: the summary's rule, so a script never takes a warned run for done.
+        return EveryListedModInPlace(checked->lists, checked->folder.VersionModsDir) ? ExitStatus::InStep
+                                                                                     : ExitStatus::WorkToDo;
     } catch (const std::exception& e) {
         progress.Clear();
         err << "Синхронизация прервана: " << e.what() << "\n";
