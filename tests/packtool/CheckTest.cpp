@@ -11,6 +11,7 @@
 #include "tools/packwell-pack/MirrorCheck.h"
 #include "tools/packwell-pack/PackCheck.h"
 #include "tools/packwell-pack/PackRefresh.h"
+#include "tools/packwell-pack/PackSigning.h"
 
 namespace fs = std::filesystem;
 
@@ -161,12 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     "mod4=dotmod.jar.\r\nmod4size=1\r\nmod5=what?.jar\r\nmod5size=1\r\n");
                   },
                   {Kind::UnsafeName, Kind::UnsafeName}},
-        CheckCase{"new version announced without the program files",
-                  [](const PackFixture& p) {
-                      p.setManifest("[Update]\r\nlastversion=1.2.7\r\n" + kModList);
-                      p.write("Update.exe", "MZ");
-                  },
-                  {Kind::FileMissing}},
         CheckCase{"version clients refuse",
                   [](const PackFixture& p) {
                       p.setManifest("[Update]\r\nlastversion=1.2.7 & del *\r\n" + kModList);
@@ -189,6 +184,55 @@ INSTANTIATE_TEST_SUITE_P(
                   {Kind::FileMissing, Kind::EmptyFile}},
         CheckCase{"manifest missing", [](const PackFixture& p) { fs::remove(p.dir / "Update"); }, {Kind::ManifestMissing}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A client of another version must update at start and ends when it cannot fetch the new
+// program: an announced version without it locks every player of that build out. Linux clients
+// are known to exist only from a signed linuxsha256; otherwise their program's absence is a warning.
+TEST(Check, AnnouncedVersionWithoutItsProgramIsALockout) {
+    struct Said {
+        Kind kind;
+        bool warning;
+        bool operator==(const Said&) const = default;
+    };
+    const Said lockout{Kind::NoNewProgram, false}, maybeLockout{Kind::NoNewProgram, true};
+    const struct {
+        const char* what;
+        bool announced, signedPack;
+        std::vector<std::string> published;  // of Update.exe and Update-linux, when the pack is made
+        std::vector<std::string> removed;    // afterwards
+        std::vector<Said> expected;
+    } cases[] = {
+        {"no version announced, no programs", false, false, {}, {}, {}},
+        {"announced, both programs there", true, false, {"Update.exe", "Update-linux"}, {}, {}},
+        {"announced, Update.exe missing", true, false, {"Update-linux"}, {}, {lockout}},
+        {"announced, Update-linux missing", true, false, {"Update.exe"}, {}, {maybeLockout}},
+        {"announced, neither there", true, false, {}, {}, {lockout, maybeLockout}},
+        {"signed, no version announced, no programs", false, true, {}, {}, {}},
+        {"signed, announced, both there", true, true, {"Update.exe", "Update-linux"}, {}, {}},
+        {"signed, announced, signed Update.exe gone", true, true, {"Update.exe", "Update-linux"}, {"Update.exe"}, {lockout}},
+        {"signed, announced, signed Update-linux gone", true, true, {"Update.exe", "Update-linux"}, {"Update-linux"}, {lockout}},
+        {"signed, announced, never an Update-linux", true, true, {"Update.exe"}, {}, {maybeLockout}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackFixture pack;
+        const auto key = pack.tmp.root() / "admin.key";
+        const TrustKeys keys = TrustKeys::FromText(GenerateKeyFile(key));
+        if (c.announced) pack.setManifest("[Update]\r\nlastversion=1.2.7\r\n");  // refresh keeps it
+        for (const auto& file : c.published) pack.write(file, file == "Update.exe" ? "MZ new" : "\x7f" "ELF new");
+        RefreshPack({.dir = pack.dir, .signKey = c.signedPack ? std::optional(key) : std::nullopt});
+        for (const auto& file : c.removed) fs::remove(pack.dir / file);
+
+        std::vector<Said> said;
+        std::string texts;
+        for (const Problem& p : CheckPack(pack.dir, {.keys = c.signedPack ? &keys : nullptr})) {
+            said.push_back({p.kind, p.warning});
+            texts += p.text + "\n";
+            if (p.kind == Kind::NoNewProgram) EXPECT_THAT(p.text, ::testing::HasSubstr("lastversion \"1.2.7\""));
+        }
+        EXPECT_EQ(said, c.expected) << texts;
+    }
+}
 
 TEST(Check, RefusesAMissingFolder) {
     PackFixture pack;

@@ -103,16 +103,17 @@ private:
                                         " is less than 7 days away; sign again before then");
         }
         for (const auto& [program, file] : SignedProgramFiles()) {
+            if (IsClientProgram(program) && Announced(ini) && !fs::is_regular_file(dir_ / file, ec))
+                continue;  // CheckNewPrograms says what that costs
             const auto& digest = fields.programs.Of(program);
             if (digest) {
                 CheckPublishedFile(file, std::nullopt, digest);
                 continue;
             }
-            const bool clientProgram = program == SignedProgram::WindowsClient || program == SignedProgram::LinuxClient;
             if (fs::exists(dir_ / file, ec))
                 Add(Kind::ProgramUnsigned, update + DigestKey(program) + ": missing; clients with keys never run " + file +
                                                " (sign again)");
-            else if (!clientProgram || HasKey(ini, "Update", "lastversion"))
+            else if (!IsClientProgram(program))
                 CheckPublishedFile(file, std::nullopt);  // said missing, as for an unsigned pack
         }
     }
@@ -225,14 +226,45 @@ private:
         CheckMirrorList(ini);
         CheckLayout(ini);
 
-        if (HasKey(ini, "Update", "lastversion")) {
+        if (Announced(ini)) {
             const std::string version = ini.ReadString("Update", "lastversion", "");
             if (!IsSafeVersionText(version))
                 Add(Kind::UnsafeVersion, "Update: lastversion \"" + Shown(version) +
                                              "\" may hold only letters, digits, \".\", \"-\" and \"_\", at most " +
                                              std::to_string(kMaxVersionLength) + " of them; clients refuse the update");
-            if (!signed_)
-                for (const char* file : kNewProgramFiles) CheckPublishedFile(file, std::nullopt);
+            CheckNewPrograms(ini, version);
+        }
+    }
+
+    static bool Announced(const IniData& ini) { return HasKey(ini, "Update", "lastversion"); }
+    static bool IsClientProgram(SignedProgram program) {
+        return program == SignedProgram::WindowsClient || program == SignedProgram::LinuxClient;
+    }
+
+    // A client whose version differs from "lastversion" must update at start, and ends when it
+    // cannot fetch the new program: every player of that build is locked out. Windows clients are
+    // always meant; Linux ones are known only from a signed "linuxsha256", so without it a missing
+    // Update-linux is a warning.
+    void CheckNewPrograms(const IniData& ini, const std::string& version) {
+        const SignedFields fields = ReadSignedFields(ini);
+        for (const auto& [program, file] : SignedProgramFiles()) {
+            if (!IsClientProgram(program)) continue;
+            std::error_code ec;
+            const fs::path path = dir_ / file;
+            if (fs::is_regular_file(path, ec)) {
+                // A signed manifest holds it to its digest (CheckSigned); unsigned, it is only looked at.
+                if (!signed_) CheckPublishedFile(file, std::nullopt);
+                continue;
+            }
+            const bool windows = program == SignedProgram::WindowsClient;
+            const bool meant = windows || (signed_ && fields.programs.linuxClient);
+            const std::string text = std::string(file) + ": " + (fs::exists(path, ec) ? "not a file" : "missing") +
+                                     ", yet lastversion \"" + Shown(version) + "\" is announced; " +
+                                     (windows ? "Windows clients" : meant ? "Linux clients" : "Linux clients, if any,") +
+                                     " cannot fetch the new program and end at every start (publish it, or "
+                                     "remove lastversion)";
+            if (meant) Add(Kind::NoNewProgram, text);
+            else Warn(Kind::NoNewProgram, text);
         }
     }
 

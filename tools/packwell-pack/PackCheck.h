@@ -34,6 +34,7 @@ struct Problem {
         EmptyFile,
         DeletesAMod,     // a dellist name that is also a mod of the pack
         UnsafeVersion,   // a "lastversion" clients refuse to turn into a file name
+        NoNewProgram,    // a "lastversion" without the program file clients fetch for it: they end at start
         // A signed pack (Update.sig there, or keys given to check it with):
         Unsigned,        // Update.sig missing
         BadSignature,    // not a signature, or none of the keys made it over these bytes
