@@ -7,8 +7,8 @@ namespace platform {
 
 // While it lives, UTF-8 written to std::cout and std::cerr reads right in a console. Windows:
 // a stream that is a console is written wide (WriteConsoleW), which no code page setting can
-// spoil; one sent to a file or a pipe stays the same UTF-8 bytes. Elsewhere the terminal takes
-// UTF-8 as it is.
+// spoil; one sent to a file or a pipe is written in the console's code page when the program has
+// a console, as UTF-8 when it has none. Elsewhere the terminal takes UTF-8 as it is.
 class Utf8Console {
 public:
     Utf8Console();

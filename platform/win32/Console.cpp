@@ -15,8 +15,16 @@ bool IsConsole(HANDLE handle) {
     return handle != INVALID_HANDLE_VALUE && handle && GetConsoleMode(handle, &mode);
 }
 
-// A console stream, written wide; a file, a pipe or NUL takes the bytes as they are, written
-// straight to the handle.
+// Redirected output is read back in the console it was started from ("type out.txt", "| more",
+// PowerShell's pipeline), all of which take the console's code page (866 on a Russian system); a
+// program with no console at all was started by another program, which gets UTF-8.
+UINT RedirectedCodePage() {
+    const UINT console = GetConsoleOutputCP();
+    return console ? console : CP_UTF8;
+}
+
+// A console stream, written wide; a file, a pipe or NUL takes the text in the code page above,
+// written straight to the handle.
 class ConsoleStream {
 public:
     ConsoleStream(std::ostream& stream, DWORD which) : stream_(stream) {
@@ -29,7 +37,7 @@ public:
                 WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
             });
         } else {
-            buffer_ = std::make_unique<HandleWriteBuffer>(handle);
+            buffer_ = std::make_unique<HandleWriteBuffer>(handle, RedirectedCodePage());
         }
         previous_ = stream_.rdbuf(buffer_.get());
     }

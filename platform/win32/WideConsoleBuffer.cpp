@@ -7,18 +7,6 @@ namespace {
 
 constexpr std::size_t kHeld = 4096;  // a line at most waits for its end, or this much
 
-// Where the last character starts when its bytes are not all there yet; text.size() otherwise.
-std::size_t WholeCharactersEnd(std::string_view text) {
-    const std::size_t size = text.size();
-    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-        const auto c = static_cast<unsigned char>(text[size - back]);
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return length > back ? size - back : size;
-    }
-    return size;
-}
-
 }  // namespace
 
 std::streamsize WideConsoleBuffer::xsputn(const char* s, std::streamsize n) {

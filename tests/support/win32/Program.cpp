@@ -31,11 +31,13 @@ std::wstring Quoted(const std::wstring& arg) {
 BOOL WINAPI PassOver(DWORD) { return TRUE; }
 
 // Programs started here share a console of the test's own: Wine sends control events only
-// within a console it made itself, not one it inherited from a pipe.
+// within a console it made itself, not one it inherited from a pipe. Its code page is UTF-8
+// ("chcp 65001"), which the programs' redirected output takes: the tests read it as UTF-8.
 void OwnConsole() {
     static const bool done = [] {
         FreeConsole();
         AllocConsole();
+        SetConsoleOutputCP(CP_UTF8);
         SetConsoleCtrlHandler(PassOver, TRUE);
         return true;
     }();

@@ -1,6 +1,6 @@
 // Windows' own limits on text and paths: UTF-8 written to a console arrives as whole wide
-// characters, redirected it arrives as the same bytes with "\r\n" line ends, and a long path takes
-// the extended form every file call accepts.
+// characters, redirected it arrives in the code page asked for with "\r\n" line ends, and a long
+// path takes the extended form every file call accepts.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -42,19 +42,21 @@ TEST(WideConsoleBuffer, HandsOnWholeCharactersOnly) {
     EXPECT_EQ(shown, L"Проверка ✓ \U0001D11E\n\r50 %\uFFFD");
 }
 
-// A redirected stream takes the program's UTF-8 bytes unchanged but for the line ends, which are
-// "\r\n" as the C runtime's text mode wrote them; each flush is written at once.
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A redirected stream in UTF-8 takes the program's bytes unchanged but for the line ends, which
+// are "\r\n" as the C runtime's text mode wrote them; each flush is written at once.
 TEST(HandleWriteBuffer, WritesTheBytesAsTheyAreAtEachFlush) {
     const packwell::test::TempDir tmp;
     const std::filesystem::path file = tmp.root() / "out.txt";
     const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    const auto written = [&] {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    const auto written = [&] { return FileText(file); };
     {
-        platform::HandleWriteBuffer buffer(h);
+        platform::HandleWriteBuffer buffer(h, CP_UTF8);
         std::ostream out(&buffer);
         out << "* Отсутствует: мод.jar\n" << std::flush;
         EXPECT_EQ(written(), "* Отсутствует: мод.jar\r\n");
@@ -64,6 +66,37 @@ TEST(HandleWriteBuffer, WritesTheBytesAsTheyAreAtEachFlush) {
     }
     EXPECT_TRUE(written().ends_with("xконец"));
     CloseHandle(h);
+}
+
+// In a console's code page every character arrives whole however the writes cut it: flushed a byte
+// at a time, or cut where the held text reaches its limit; one the code page lacks becomes "?",
+// and an unfinished one at the end as well.
+TEST(HandleWriteBuffer, WritesWholeCharactersInTheCodePage) {
+    const packwell::test::TempDir tmp;
+    const struct {
+        UINT codePage;
+        std::string expected;  // of "Мод ё ✓\n"
+    } cases[] = {
+        {866, "\x8C\xAE\xA4 \xF1 ?\r\n"},
+        {1251, "\xCC\xEE\xE4 \xB8 ?\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = tmp.root() / ("out" + std::to_string(c.codePage) + ".txt");
+        const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        {
+            platform::HandleWriteBuffer buffer(h, c.codePage);
+            std::ostream out(&buffer);
+            for (const char byte : std::string("Мод ё ✓\n")) out << byte << std::flush;
+            EXPECT_EQ(FileText(file), c.expected) << c.codePage;
+            out << std::string(4095, 'x') << "\xD0";  // the held text's limit falls inside "Ж"
+            EXPECT_EQ(FileText(file).size(), c.expected.size() + 4095) << c.codePage;
+            out << "\x96" << "\xD0";  // "Ж" whole, then a lead byte that never gets its rest
+        }
+        const std::string tail = c.codePage == 866 ? "\x86?" : "\xC6?";
+        EXPECT_EQ(FileText(file), c.expected + std::string(4095, 'x') + tail) << c.codePage;
+        CloseHandle(h);
+    }
 }
 
 // Only a console takes the drawn progress line; the C runtime's isatty also says yes for NUL.
