@@ -46,7 +46,11 @@ constexpr const char* kUsage =
     "                                               sign DIR/Update into DIR/Update.sig (N days, default 30)\n"
     "exit status: 0 done (check: no problems found); 1 check found problems (one line each);\n"
     "             2 bad arguments, or nothing done: DIR or KEYFILE could not be read or written,\n"
-    "             or refresh refused a file (the reason is printed)\n";
+    "             or refresh refused a file (the reason is printed)\n"
+#ifdef _WIN32
+    "Вывод в файл или канал — в кодировке консоли (chcp), без консоли — UTF-8.\n"
+#endif
+    ;
 
 struct UsageError {
     std::string text;
