@@ -12,7 +12,7 @@ constexpr std::uint16_t kShowWindow = 5;  // SW_SHOW
 namespace packwell {
 
 // Windows names its editor on a command line of the program's own; elsewhere the desktop chooses.
-FileOpener TextEditorOpener() {
+TextFileOpener TextEditorOpener() {
     return [](const std::filesystem::path& file) {
         if (const auto commandLine = platform::TextEditorCommandLine(file))
             AllInOne::RunCommandLine(*commandLine, kShowWindow);
@@ -21,7 +21,7 @@ FileOpener TextEditorOpener() {
     };
 }
 
-std::filesystem::path ExportAndOpen(const StatusLog& log, const FileOpener& opener) {
+std::filesystem::path ExportAndOpen(const StatusLog& log, const TextFileOpener& opener) {
     const std::filesystem::path file = log.Export();
     if (opener) opener(file);
     return file;

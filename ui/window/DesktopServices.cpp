@@ -1,5 +1,6 @@
 #include "ui/window/DesktopServices.h"
 
+#include "core/log/StatusLogExport.h"
 #include "platform/Desktop.h"
 
 namespace packwell::window {
@@ -7,7 +8,7 @@ namespace packwell::window {
 DesktopServices DesktopServices::System() {
     DesktopServices s;
     s.openFolder = &platform::OpenFolder;
-    s.openTextFile = &platform::OpenInTextEditor;
+    s.openTextFile = TextEditorOpener();
     s.gamePlatform = GameGuardPlatform::System();
     s.openProgram = &platform::OpenProgram;
     return s;
