@@ -8,7 +8,7 @@
 namespace packwell::test {
 
 struct HttpServer::Route {
-    enum class Kind { Body, Chunks, CutOff, Stall, Silence, Trickle, Redirect, File } kind = Kind::Body;
+    enum class Kind { Body, Chunks, CutOff, Stall, Silence, Together, Trickle, Redirect, File } kind = Kind::Body;
     int status = 200;
     std::string body;                 // Body, CutOff, Stall: what is sent
     std::size_t announced = 0;        // CutOff, Stall: the length claimed
@@ -22,6 +22,9 @@ struct HttpServer::Route {
     // failFirst: requests still to fail, and how.
     std::shared_ptr<std::atomic<int>> failures = std::make_shared<std::atomic<int>>(0);
     Failure failure = Failure::CutOff;
+    // Together: how many requests answer at once, and how many have come.
+    std::size_t together = 0;
+    std::shared_ptr<std::atomic<std::size_t>> arrived = std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 namespace {
@@ -56,6 +59,12 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
         if (route->failures->fetch_sub(1) > 0) {
             fail(*route, res);
             return;
+        }
+        if (route->kind == Route::Kind::Together) {
+            // Held until the others have come too (a minute at most), then all answered as one.
+            ++*route->arrived;
+            for (int i = 0; i < 6000 && !stopping_ && *route->arrived < route->together; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (route->kind == Route::Kind::Silence) {
             // Not even a status line, for at most a minute.
@@ -104,6 +113,9 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) {
                                          });
                 break;
             case Route::Kind::Silence:
+                break;
+            case Route::Kind::Together:
+                res.set_content(route->body, "application/octet-stream");
                 break;
             case Route::Kind::Trickle:
                 res.set_content_provider(
@@ -273,6 +285,14 @@ void HttpServer::serveStall(const std::string& path, std::size_t announced, std:
     r.kind = Route::Kind::Stall;
     r.body = std::move(head);
     r.announced = announced;
+    add(path, std::move(r));
+}
+
+void HttpServer::serveTogether(const std::string& path, std::size_t count, std::string body) {
+    Route r;
+    r.kind = Route::Kind::Together;
+    r.together = count;
+    r.body = std::move(body);
     add(path, std::move(r));
 }
 

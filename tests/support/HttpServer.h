@@ -68,6 +68,8 @@ public:
     void failFirst(const std::string& path, int count, Failure how);
     // Announces `announced` bytes, sends `head`, then sends nothing until the server stops.
     void serveStall(const std::string& path, std::size_t announced, std::string head);
+    // Holds each request until `count` have come, then answers them all with the body at once.
+    void serveTogether(const std::string& path, std::size_t count, std::string body);
     // Takes the request and answers nothing at all (no status line) until the server stops.
     void serveSilence(const std::string& path);
     // Announces `announced` bytes and sends one byte every `every`, for at most `lasting`.

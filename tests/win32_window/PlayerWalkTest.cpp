@@ -1,7 +1,8 @@
 // Packwell.exe driven as a player drives it, end to end in one process: a Cyrillic user name,
 // a server on 127.0.0.1, another program holding a damaged jar open. Start, twenty checks in a
-// row, a sequential run, a Turbo run, the cleanup with a kept file, a check after it, closing.
-// Each check and run ends threads of the program; a crash at a thread's end shows here.
+// row, the log opened in Notepad, a sequential run, a Turbo run, the cleanup with a kept file and
+// a white-listed one the dellist spells otherwise, a check after it, closing and starting again
+// at once. Each check and run ends threads of the program; a crash at a thread's end shows here.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,24 @@ Lines ListLines(HWND list) {
         lines.push_back(text);
     }
     return lines;
+}
+
+// A shown main window other than `old` (which may still be fading out).
+HWND OtherVisibleMainWindow(HWND old) {
+    struct Look {
+        HWND old;
+        HWND found = nullptr;
+    } look{old};
+    EnumWindows(
+        [](HWND w, LPARAM p) {
+            auto& l = *reinterpret_cast<Look*>(p);
+            wchar_t name[64];
+            if (w != l.old && IsWindowVisible(w) && GetClassNameW(w, name, 64) && std::wstring(name) == win32::kMainWindowClass)
+                l.found = w;
+            return l.found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.found;
 }
 
 std::size_t Count(const Lines& lines, const std::string& line) {
@@ -126,9 +145,12 @@ std::unique_ptr<test::NullGraphicsDriver> PlayerWalk::driver_;
 TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
     const std::vector<std::pair<std::string, std::string>> mods = {
         {"jei.jar", "JEI"}, {"Журнал.jar", "journal"}, {"held.jar", "held mod"}, {"baubles.jar", "B"}};
-    Serve(mods, {"old.jar", "kept.jar", "JEI.jar"});
+    Serve(mods, {"old.jar", "kept.jar", "JEI.jar", "Kept-Old.jar"});
     temp.write(fs::relative(Mods() / "old.jar", temp.root()), "old");
     temp.write(fs::relative(Mods() / "kept.jar", temp.root()), "mine");
+    // Kept on the white-list in the spelling the player's folder has.
+    temp.write(fs::relative(Mods() / "kept-old.jar", temp.root()), "mine too");
+    IniFile(appData / "Quorvane" / "Packwell" / "Settings.ini").WriteString(settings::kSection, settings::kWhiteList, "kept-old.jar/");
     temp.write(fs::relative(Mods() / "jei.jar", temp.root()), "JEI");
     // A damaged copy that another program holds open, as the game holds its jars.
     const fs::path held = temp.write(fs::relative(Mods() / "held.jar", temp.root()), "<html>404: Not Found</html>");
@@ -139,8 +161,15 @@ TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
                                                         L"JarHolder holder --hold \"" + held.wstring() + L"\"");
     ASSERT_TRUE(Eventually([] { return FindWindowW(L"JarHolder", nullptr) != nullptr; }));
 
-    fs::create_directories(temp.root() / "cwd");
-    program = std::make_unique<test::ChildProcess>(PACKWELL_TEST_EXE, L"", temp.root() / "cwd");
+    // Notepad is looked for in the current folder before the system's: a stand-in there says
+    // how it was started, whatever the system associates with .txt.
+    const fs::path cwd = temp.root() / "cwd";
+    fs::create_directories(cwd);
+    fs::copy_file(PACKWELL_FAKEGAME, cwd / "notepad.exe");
+    const fs::path notepadRecord = temp.root() / "notepad.txt";
+    SetEnvironmentVariableW(L"PACKWELL_RECORD_COMMAND_LINE", notepadRecord.c_str());
+    program = std::make_unique<test::ChildProcess>(PACKWELL_TEST_EXE, L"", cwd);
+    SetEnvironmentVariableW(L"PACKWELL_RECORD_COMMAND_LINE", nullptr);
     ASSERT_TRUE(program->started());
     ASSERT_TRUE(Eventually([&] {
         window = FindWindowW(win32::kMainWindowClass, nullptr);
@@ -156,6 +185,13 @@ TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
     EXPECT_THAT(lines, Contains(" ! Файл занят другой программой, закройте игру и проверьте снова: held.jar"));
     EXPECT_THAT(lines, Contains(" ! Оставлен, это мод из списка сервера: JEI.jar")) << "Windows opens jei.jar for it";
 
+    // A double click on the log writes it out and opens it in Notepad.
+    SendMessageW(log, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(notepadRecord) && fs::file_size(notepadRecord) > 0; }))
+        << "Notepad was not started";
+    EXPECT_EQ(test::readFile(notepadRecord), "notepad.exe \"Packwell - Статус.txt\"\n" + Utf8FromPath(cwd));
+    EXPECT_TRUE(fs::exists(cwd / PathFromUtf8("Packwell - Статус.txt")));
+
     // A sequential run fetches what is missing; the dialog then offers the two deletable files.
     ASSERT_NO_FATAL_FAILURE(Press(L"Запуск синхронизации", "======Завершение загрузки======="));
     HWND dialog = nullptr;
@@ -165,7 +201,7 @@ TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
     }));
     HWND list = ChildWindow(dialog, L"ListBox");
     ASSERT_TRUE(list);
-    EXPECT_EQ(ListLines(list), (Lines{"old.jar", "kept.jar"}));
+    EXPECT_EQ(ListLines(list), (Lines{"old.jar", "kept.jar", "Kept-Old.jar"}));
     // The player unticks kept.jar, then deletes.
     RECT line{};
     SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line));
@@ -176,6 +212,7 @@ TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
     ASSERT_TRUE(Eventually([&] { return IsWindowVisible(window) && !IsWindowVisible(dialog); }));
     EXPECT_FALSE(fs::exists(Mods() / "old.jar"));
     EXPECT_TRUE(fs::exists(Mods() / "kept.jar"));
+    EXPECT_EQ(test::readFile(Mods() / "kept-old.jar"), "mine too") << "the white-list keeps it under the dellist's spelling";
     EXPECT_TRUE(fs::exists(Mods() / "jei.jar"));
     EXPECT_EQ(test::readFile(Mods() / PathFromUtf8("Журнал.jar")), "journal");
 
@@ -190,11 +227,12 @@ TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
     ASSERT_NO_FATAL_FAILURE(Press(L"Запуск синхронизации", "======Завершение загрузки======="));
     EXPECT_EQ(test::readFile(held), "held mod");
     ASSERT_TRUE(Eventually([&] { return IsWindowVisible(dialog) != FALSE; }));
-    EXPECT_EQ(ListLines(list), (Lines{"kept.jar"}));
+    EXPECT_EQ(ListLines(list), (Lines{"kept.jar", "Kept-Old.jar"}));
     PostMessageW(ControlWithText(dialog, L"Удалить"), BM_CLICK, 0, 0);
     ASSERT_TRUE(Eventually([&] { return Count(Log(), "Кол-во удаленных файлов: 0") == 1; }));
     ASSERT_TRUE(Eventually([&] { return IsWindowVisible(window) && !IsWindowVisible(dialog); }));
     EXPECT_TRUE(fs::exists(Mods() / "kept.jar"));
+    EXPECT_TRUE(fs::exists(Mods() / "kept-old.jar"));
 
     // In step now, and checks after runs end as cleanly as before.
     for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Check());
@@ -202,8 +240,50 @@ TEST_F(PlayerWalk, StartChecksRunsCleansChecksAgainAndCloses) {
     EXPECT_EQ(lines[lines.size() - 2], "Отсутствуют моды: 0 шт. (0 Байт)");
     for (const auto& [name, content] : mods) EXPECT_EQ(test::readFile(Mods() / PathFromUtf8(name)), content) << name;
 
+    // «Выход», and a start half a second later: a window comes.
     PostMessageW(window, WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(500ms);
+    auto again = std::make_unique<test::ChildProcess>(PACKWELL_TEST_EXE, L"", cwd);
+    HWND next = nullptr;
+    EXPECT_TRUE(Eventually([&] {
+        next = OtherVisibleMainWindow(window);
+        return next != nullptr;
+    })) << "no window after closing and starting again";
     EXPECT_EQ(program->waitForExit(60s), std::optional<DWORD>(0));
+    if (next) PostMessageW(next, WM_CLOSE, 0, 0);
+    EXPECT_EQ(again->waitForExit(60s), std::optional<DWORD>(0));
+}
+
+// A check that waits on a server which says nothing, the window told to close (as the task bar
+// or the task manager tells it), and a start half a second later: the closing copy stops
+// answering as the running one once its window has faded, ends soon after whatever its check
+// still waits for, and the new copy shows its window.
+TEST_F(PlayerWalk, ClosingWhileACheckWaitsLetsANewStartShowItsWindow) {
+    server.serveSilence("/Update");
+    const fs::path cwd = temp.root() / "cwd";
+    fs::create_directories(cwd);
+    program = std::make_unique<test::ChildProcess>(PACKWELL_TEST_EXE, L"", cwd);
+    ASSERT_TRUE(Eventually([&] {
+        window = FindWindowW(win32::kMainWindowClass, nullptr);
+        return window && IsWindowVisible(window);
+    }));
+    log = ChildWindow(window, L"ListBox");
+    ASSERT_TRUE(Eventually([&] { return Log().size() >= 4; })) << "no welcome in the log";
+    HWND check = ControlWithText(window, L"Проверить совместимость");
+    ASSERT_TRUE(Eventually([&] { return IsWindowEnabled(check) && IsWindowVisible(check); }));
+    PostMessageW(check, BM_CLICK, 0, 0);
+    ASSERT_TRUE(Eventually([&] { return Count(Log(), "Сервер пока не отвечает, ждём ответа...") == 1; }))
+        << ::testing::PrintToString(Log());
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(500ms);
+    auto again = std::make_unique<test::ChildProcess>(PACKWELL_TEST_EXE, L"", cwd);
+    HWND next = nullptr;
+    EXPECT_TRUE(Eventually([&] { return (next = OtherVisibleMainWindow(window)) != nullptr; }))
+        << "no window after closing and starting again";
+    EXPECT_EQ(program->waitForExit(15s), std::optional<DWORD>(0)) << "the closed copy lingers";
+    if (next) PostMessageW(next, WM_CLOSE, 0, 0);
+    EXPECT_EQ(again->waitForExit(60s), std::optional<DWORD>(0));
 }
 
 }  // namespace

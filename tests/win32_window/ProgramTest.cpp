@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "platform/win32/WideText.h"
+#include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/win32/ChildProcess.h"
 #include "tests/support/win32/OtherWindows.h"
@@ -160,6 +162,48 @@ TEST_F(PackwellProgram, ASecondCopyRestoresTheFirstAndEndsWithoutAWindow) {
     EXPECT_TRUE(Eventually([&] { return !IsIconic(window); })) << "the running copy stayed minimised";
     EXPECT_EQ(MainWindows(), std::vector<HWND>{window});
     EXPECT_TRUE(first->running());
+}
+
+// Two double clicks at once: one decides before any window exists, and the other brings its
+// window forward and ends. The server answers both start-ups' update checks in one instant, so
+// both look for each other's window at once.
+TEST_F(PackwellProgram, TwoCopiesStartedInTheSameInstantGiveOneWindow) {
+    test::HttpServer server;
+    server.serveTogether("/Update", 2, "[Update]\r\n");
+    SetEnvironmentVariableW(L"PACKWELL_TEST_BASE_URL", platform::Widen(server.url("")).c_str());
+    auto first = std::make_unique<test::ChildProcess>(kTestProgram, L"");
+    auto second = std::make_unique<test::ChildProcess>(kTestProgram, L"");
+    SetEnvironmentVariableW(L"PACKWELL_TEST_BASE_URL", nullptr);
+    ASSERT_TRUE(first->started() && second->started());
+    ASSERT_TRUE(WaitForMainWindow());
+    ASSERT_TRUE(Eventually([&] { return !first->running() || !second->running(); }, 60s)) << "both copies stay";
+    const auto& ended = first->running() ? second : first;
+    EXPECT_EQ(ended->waitForExit(30s), std::optional<DWORD>(0));
+    std::this_thread::sleep_for(1s);  // a second window would have been made by now
+    EXPECT_EQ(MainWindows().size(), 1u);
+}
+
+// «Выход», then a start at once: the closing copy no longer answers as the running one once its
+// window has faded, and it ends soon after.
+TEST_F(PackwellProgram, AStartRightAfterClosingShowsAWindow) {
+    for (const auto delay : {500ms, 2000ms}) {
+        auto first = Start();
+        HWND window = WaitForMainWindow();
+        ASSERT_TRUE(window);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        std::this_thread::sleep_for(delay);
+        auto next = Start();
+        HWND shown = nullptr;
+        EXPECT_TRUE(Eventually([&] {
+            for (HWND w : MainWindows())
+                if (w != window && IsWindowVisible(w)) shown = w;
+            return shown != nullptr;
+        })) << "no window " << delay.count() << " ms after closing";
+        EXPECT_EQ(first->waitForExit(10s), std::optional<DWORD>(0)) << "the closed copy lingers";
+        EXPECT_TRUE(next->running());
+        if (shown) PostMessageW(shown, WM_CLOSE, 0, 0);
+        EXPECT_EQ(next->waitForExit(30s), std::optional<DWORD>(0));
+    }
 }
 
 // The file as Windows reads it, loaded as data.

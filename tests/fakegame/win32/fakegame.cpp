@@ -3,9 +3,12 @@
 // request (WM_CLOSE) is written to FILE as a line "close" and ends the program (exit code 0)
 // unless --ignore-close. --hold keeps FILE open as Java holds a jar it loaded: others may read
 // it, nobody may delete or change it.
+// With PACKWELL_RECORD_COMMAND_LINE set, it first writes its command line (UTF-8) and its
+// current folder, one a line, to that file: a copy named notepad.exe stands in for Notepad.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -36,6 +39,20 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (const wchar_t* record = _wgetenv(L"PACKWELL_RECORD_COMMAND_LINE")) {
+        std::wstring lines = GetCommandLineW();
+        wchar_t folder[32768];
+        lines += L"\n";
+        lines.append(folder, GetCurrentDirectoryW(32768, folder));
+        const int n = WideCharToMultiByte(CP_UTF8, 0, lines.c_str(), static_cast<int>(lines.size()), nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, lines.c_str(), static_cast<int>(lines.size()), bytes.data(), n, nullptr, nullptr);
+        if (FILE* out = _wfopen(record, L"wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+        if (argc < 3) return 0;
+    }
     if (argc < 3) {
         std::fputs("usage: fakegame CLASS TITLE [--ignore-close] [--log FILE]\n", stderr);
         return 2;
