@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "ui/window/CleanupGeometry.h"
 #include "core/cleanup/WhiteList.h"
 #include "platform/Processes.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -207,7 +209,7 @@ TEST_F(Cleanup, WhiteListKeepsItsFileUnderEveryNameThatReachesIt) {
         {"same file by identity", "kept-old.jar/", "link-to-kept.jar"},
     };
     Mod("kept-old.jar");
-    Mod("Ёжик.jar");
+    std::ofstream(mods_ / PathFromUtf8("Ёжик.jar")) << "jar";  // a wide name on Windows, not the code page's
     fs::create_hard_link(mods_ / "kept-old.jar", mods_ / "link-to-kept.jar");
     Mod("a-long-kept-name.jar");
     if (const auto shortName = platform::ShortFileName(mods_ / "a-long-kept-name.jar"))
@@ -219,7 +221,7 @@ TEST_F(Cleanup, WhiteListKeepsItsFileUnderEveryNameThatReachesIt) {
         ASSERT_EQ(Ticks(items), (std::vector<bool>{false, true}));
         Delete(items);
         for (const char* kept : {"kept-old.jar", "Ёжик.jar", "a-long-kept-name.jar"})
-            EXPECT_TRUE(fs::exists(mods_ / fs::path(std::u8string(reinterpret_cast<const char8_t*>(kept))))) << kept;
+            EXPECT_TRUE(fs::exists(mods_ / PathFromUtf8(kept))) << kept;
     }
     // Another file stays offered: the rule folds spellings, it does not widen them.
     settings_.WriteString("Settings", "WhiteList", "kept-old.jar/");
