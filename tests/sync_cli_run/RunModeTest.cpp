@@ -5,13 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/Utf8Path.h"
 #include "tests/support/Nginx.h"
-#include "tests/support/Program.h"
+#include "tests/sync_cli_run/SyncOutcome.h"
 #include "tests/support/TempDir.h"
 #include "tools/packwell-sync/Options.h"
 
@@ -26,11 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 using ::testing::Not;
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> out;  // time stamps written as "[t] "
-    std::string err;
-};
+using Outcome = test::SyncOutcome;
 
 class SyncRunCli : public ::testing::Test {
 protected:
@@ -59,21 +54,7 @@ protected:
         if (!option.empty()) args.push_back(option);
         for (const std::string& a : {std::string("--server"), server_->url(""), std::string("--game-dir"), Utf8FromPath(game_)})
             args.push_back(a);
-        const test::ProgramOutput output = test::RunProgram(PACKWELL_SYNC_BINARY, args, tmp_.root());
-        Outcome o;
-        o.exitCode = output.exitCode.value_or(-1);
-        // The locale's long time on Windows: an English one adds AM or PM.
-        static const std::regex stamp(R"(^\[\d{1,2}:\d{2}:\d{2}(?: [AP]M)?\] )");
-        const std::string& text = output.out;
-        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            // Windows text output ends lines with CR LF.
-            const std::size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
-            o.out.push_back(std::regex_replace(text.substr(start, length), stamp, "[t] "));
-        }
-        o.err = output.err;
-        return o;
+        return test::RunSyncProgram(args, tmp_.root());
     }
 
     fs::path VersionMods() const { return game_ / "mods" / "1.12.2"; }

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 
 #include "platform/Utf8Path.h"
 #include "tests/support/HttpServer.h"
-#include "tests/support/Program.h"
+#include "tests/sync_cli_run/SyncOutcome.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -24,25 +23,10 @@ namespace fs = std::filesystem;
 namespace packwell {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> out;  // time stamps written as "[t] "
-    std::string err;
-};
+using Outcome = test::SyncOutcome;
 
 Outcome RunSync(const test::TempDir& tmp, const std::vector<std::string>& args) {
-    const test::ProgramOutput output = test::RunProgram(PACKWELL_SYNC_BINARY, args, tmp.root());
-    Outcome o{output.exitCode.value_or(-1), {}, output.err};
-    // The locale's long time on Windows: an English one adds AM or PM.
-    static const std::regex stamp(R"(^\[\d{1,2}:\d{2}:\d{2}(?: [AP]M)?\] )");
-    const std::string& text = output.out;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-        end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
-        o.out.push_back(std::regex_replace(text.substr(start, length), stamp, "[t] "));
-    }
-    return o;
+    return test::RunSyncProgram(args, tmp.root());
 }
 
 // The other program holding a file until the case ends; nothing where no case needs one.
