@@ -40,7 +40,7 @@ UpdateMessage UpdateNameNotWritable(const std::string& announcedVersion, const s
 
 UpdateMessage UpdateOldProgramLeft(const std::string& oldProgram) {
     return {UpdateBox::Notice,
-            "Packwell обновлён, но файл прежней версии удалить не удалось (его держала другая программа):\r\n" +
+            "Packwell обновлён, но файл прежней версии удалить не удалось:\r\n" +
                 oldProgram + "\r\n\r\nЭтот файл больше не нужен, его можно удалить.",
             "Packwell Brenvik"};
 }

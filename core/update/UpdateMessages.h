@@ -27,7 +27,7 @@ UpdateMessage UpdateNoConnection();
 // What stops the exchange, with what the player can do; `folder` is the program's, `name` its file.
 UpdateMessage UpdateFolderNotWritable(const std::string& announcedVersion, const std::string& folder);
 UpdateMessage UpdateNameNotWritable(const std::string& announcedVersion, const std::string& name);
-// The old program's file that the exchange could not remove (another program held it).
+// The old program's file that neither the exchange nor the new program could remove.
 UpdateMessage UpdateOldProgramLeft(const std::string& oldProgram);
 
 class UpdateDialogs {
