@@ -518,24 +518,34 @@ TEST_F(Check, ACheckWaitsWhileAnotherCopyHoldsTheFolder) {
         const Lines lines = log_.Lines();
         return std::count(lines.begin(), lines.end(), waiting);
     };
+    // Waits until the log says it waits, for a minute at most: a check that never says so fails
+    // here instead of hanging the test.
+    const auto saidTimes = [&](long times) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (timesSaid() < times && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return timesSaid() >= times;
+    };
 
     std::atomic<bool> stop{false};
     request_.cancel = &stop;
     CheckResult result = CheckResult::Checked;
     std::thread closing([&] { result = Run(); });
-    while (timesSaid() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool saidOnce = saidTimes(1);
     stop = true;
     closing.join();
+    ASSERT_TRUE(saidOnce) << "the check never said it waits for the other copy";
     EXPECT_EQ(result, CheckResult::ManifestNotFetched);
     EXPECT_FALSE(mine.Held());
     EXPECT_FALSE(fs::exists(request_.manifestPath));
 
     stop = false;
     std::thread waiter([&] { result = Run(); });
-    while (timesSaid() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool saidTwice = saidTimes(2);
     EXPECT_FALSE(fs::exists(request_.manifestPath));  // nothing done while the other holds it
     other.reset();
     waiter.join();
+    ASSERT_TRUE(saidTwice) << "the second check never said it waits";
     EXPECT_EQ(result, CheckResult::Checked);
     EXPECT_TRUE(mine.Held());  // kept for the run that follows
     EXPECT_EQ(lists_.MissingList, Lines{"a.jar"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -52,14 +54,22 @@ TEST(Serve, ClientFetchesManifestAndAwkwardNamesWithAnAccessLineEach) {
     EXPECT_NE(log.find("\"GET /mods3/absent.jar\" 404"), std::string::npos) << log;
 }
 
+// A stop asked before the loop runs ends it as soon as it starts, and nothing is served then.
 TEST(Serve, StopBeforeTheLoopRunsDoesNotHang) {
     PackFixture pack;
     std::ostringstream log;
     PackServer server(pack.dir, log);
-    server.Bind(0);
+    const int port = server.Bind(0);
     server.Stop();
-    server.Run();  // returns at once
-    SUCCEED();
+    auto loop = std::async(std::launch::async, [&] { server.Run(); });
+    ASSERT_EQ(loop.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "Run waits for a stop already asked";
+    loop.get();
+    const fs::path got = pack.tmp.root() / "got";
+    fs::create_directories(got);
+    const auto fetched = FutureDownloads::Download("http://127.0.0.1:" + std::to_string(port) + "/Update", got / "Update",
+                                                   {.stallTimeout = std::chrono::seconds(5)});
+    EXPECT_FALSE(fetched) << "a stopped server still answered";
+    EXPECT_EQ(log.str().find("GET"), std::string::npos) << log.str();
 }
 
 TEST(Serve, RefusesAPortAnotherServerHolds) {

@@ -176,8 +176,13 @@ TEST_F(SelfUpdateTest, AcceptedUpdateIsPlacedBesideTheProgramAndHandedToTheExcha
     EXPECT_EQ(dialogs.shown[0].text, "Размер обновления: 2.5 Мб.\r\n\r\nДля продолжения нажмите ОК");
     EXPECT_EQ(dialogs.shown[0].caption, "Packwell Brenvik 1.2.7");
     ASSERT_EQ(exchanges.size(), 1u);
-    EXPECT_EQ(exchanges[0].newName, NewProgramFileName("1.2.7"));
-    const std::string suffix = NewProgramTempName().substr(20);  // ".exe" on Windows
+#ifdef _WIN32
+    const std::string suffix = ".exe";
+#else
+    const std::string suffix;
+#endif
+    // The names the exchange script and the players see, written out: not asked of the code.
+    EXPECT_EQ(exchanges[0].newName, "Packwell Brenvik v1.2.7" + suffix);
     EXPECT_EQ(exchanges[0].tempName.size(), 20 + suffix.size());
     EXPECT_EQ(exchanges[0].tempName.substr(0, 20).find_first_not_of("0123456789"), std::string::npos)
         << exchanges[0].tempName;
