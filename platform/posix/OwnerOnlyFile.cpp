@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -18,6 +21,13 @@ OwnerOnlyWrite WriteOwnerOnlyFile(const std::filesystem::path& path, std::string
     if (::close(fd) == 0 && written) return OwnerOnlyWrite::Written;
     ::unlink(path.c_str());
     return OwnerOnlyWrite::Failed;
+}
+
+std::filesystem::path MakeOwnerOnlyTempFolder(std::string_view prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / std::string(prefix)).native() + "XXXXXX";
+    // mkdtemp draws the name and makes the folder 0700 in one call, or fails: nothing planted is taken.
+    if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+    return pattern;
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/OwnerOnlyFile.h"
 
 #include <windows.h>
+#include <bcrypt.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/win32/LongPath.h"
@@ -23,26 +25,43 @@ std::vector<BYTE> CurrentUser() {
     return user;
 }
 
+// One entry, the user's, and nothing inherited from the folder above: other users read nothing.
+// What is made inside a folder made with it takes the same entry.
+class OwnerOnlySecurity {
+public:
+    explicit OwnerOnlySecurity(DWORD inherit) : user_(CurrentUser()) {
+        if (user_.empty()) return;
+        PSID sid = reinterpret_cast<const TOKEN_USER*>(user_.data())->User.Sid;
+        acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
+        auto* list = reinterpret_cast<PACL>(acl_.data());
+        ok_ = InitializeAcl(list, static_cast<DWORD>(acl_.size()), ACL_REVISION) &&
+              AddAccessAllowedAceEx(list, ACL_REVISION, inherit, FILE_ALL_ACCESS, sid) &&
+              InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+              SetSecurityDescriptorDacl(&descriptor_, TRUE, list, FALSE) &&
+              SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    }
+    OwnerOnlySecurity(const OwnerOnlySecurity&) = delete;
+    OwnerOnlySecurity& operator=(const OwnerOnlySecurity&) = delete;
+
+    // None when the user's entry could not be made.
+    SECURITY_ATTRIBUTES* Attributes() { return ok_ ? &attributes_ : nullptr; }
+
+private:
+    std::vector<BYTE> user_;
+    std::vector<BYTE> acl_;
+    SECURITY_DESCRIPTOR descriptor_{};
+    SECURITY_ATTRIBUTES attributes_{sizeof attributes_, &descriptor_, FALSE};
+    bool ok_ = false;
+};
+
 }  // namespace
 
 OwnerOnlyWrite WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view content) {
-    // One entry, the user's, and nothing inherited from the folder: other users read nothing.
-    const std::vector<BYTE> user = CurrentUser();
-    if (user.empty()) return OwnerOnlyWrite::Failed;
-    PSID sid = reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
-    std::vector<BYTE> acl(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
-    auto* list = reinterpret_cast<PACL>(acl.data());
-    SECURITY_DESCRIPTOR descriptor;
-    if (!InitializeAcl(list, static_cast<DWORD>(acl.size()), ACL_REVISION) ||
-        !AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid) ||
-        !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) ||
-        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return OwnerOnlyWrite::Failed;
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    OwnerOnlySecurity security(0);
+    if (!security.Attributes()) return OwnerOnlyWrite::Failed;
 
     const std::wstring name = LongPath(path);
-    const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS ? OwnerOnlyWrite::Exists
                                                                                              : OwnerOnlyWrite::Failed;
@@ -58,6 +77,29 @@ OwnerOnlyWrite WriteOwnerOnlyFile(const std::filesystem::path& path, std::string
     if (written) return OwnerOnlyWrite::Written;
     DeleteFileW(name.c_str());
     return OwnerOnlyWrite::Failed;
+}
+
+std::filesystem::path MakeOwnerOnlyTempFolder(std::string_view prefix) {
+    OwnerOnlySecurity security(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+    if (!security.Attributes()) ThrowLastError("cannot describe a folder of the user's own");
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    // CreateDirectoryW makes a new folder or fails on any name taken, a link included; a name
+    // taken by chance or by another user is drawn again.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned char random[12];
+        if (BCryptGenRandom(nullptr, random, sizeof random, BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0)
+            ThrowLastError("the system gave no random name");
+        std::string name(prefix);
+        for (const unsigned char byte : random) {
+            name += "0123456789abcdef"[byte >> 4];
+            name += "0123456789abcdef"[byte & 15];
+        }
+        const std::filesystem::path path = temp / name;
+        if (CreateDirectoryW(LongPath(path).c_str(), security.Attributes())) return path;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            ThrowLastError("cannot make a temporary folder");
+    }
+    ThrowLastError("cannot make a temporary folder", ERROR_ALREADY_EXISTS);
 }
 
 }  // namespace platform

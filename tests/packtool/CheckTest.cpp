@@ -1,13 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "core/extras/ForgeInstall.h"
 #include "tests/packtool/PackFixture.h"
+#include "platform/OwnerOnlyFile.h"
+#include "platform/Utf8Path.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/TestSystem.h"
+#include "tools/packwell-pack/PackError.h"
 #include "tools/packwell-pack/MirrorCheck.h"
 #include "tools/packwell-pack/PackCheck.h"
 #include "tools/packwell-pack/PackRefresh.h"
@@ -283,6 +290,62 @@ TEST(Check, MirrorsMissingOrDifferentCopiesAreNamed) {
     EXPECT_EQ(faults[1].file, "zz_last.jar");
     EXPECT_EQ(faults[1].what, "missing (HTTP 404)");
     EXPECT_EQ(good.requestCount(), pack.mods.size());
+}
+
+// Sets a variable for one test's length.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)), old_(test::GetEnv(name_)) {
+        test::SetEnv(name_, value);
+    }
+    ~ScopedEnv() { test::SetEnv(name_, old_); }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// The copies fetched go to a folder made for this check alone, under a name nobody could take
+// ahead: the fixed names once used, all planted in the temporary folder (one with a file in it),
+// neither stop the check nor are written to, and nothing of the check's own is left behind.
+TEST(Check, MirrorCopiesGoToAFolderNobodyCouldPlantAhead) {
+    test::PackFixture pack;
+    test::HttpServer mirror;
+    for (const auto& [name, body] : pack.mods) mirror.serveFile("/mods3/" + name, body, "\"m\"");
+    RefreshRequest request{.dir = pack.dir};
+    request.mirrors = {mirror.url("")};
+    RefreshPack(request);
+
+    const fs::path tmp = pack.tmp.root() / "tmp";
+    std::vector<std::string> planted;
+    for (int i = 0; i <= 1001; ++i) {
+        planted.push_back("packwell-mirror-check-" + std::to_string(i));
+        fs::create_directories(tmp / planted.back());
+    }
+    pack.tmp.write("tmp/packwell-mirror-check-0/copy", "planted");
+    std::sort(planted.begin(), planted.end());
+    const ScopedEnv tmpDir{"TMPDIR", Utf8FromPath(tmp)}, winTmp{"TMP", Utf8FromPath(tmp)},
+        winTemp{"TEMP", Utf8FromPath(tmp)};
+
+    std::vector<MirrorFault> faults;
+    ASSERT_NO_THROW(faults = CheckMirrors(pack.dir));
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(mirror.requestCount(), pack.mods.size());
+    EXPECT_EQ(test::listDir(tmp), planted);
+    EXPECT_EQ(test::readFile(tmp / "packwell-mirror-check-0" / "copy"), "planted");
+
+    // Each folder is new, empty, of another name, and (where rights are bits) the owner's alone.
+    const fs::path first = platform::MakeOwnerOnlyTempFolder("packwell-mirror-check-");
+    const fs::path second = platform::MakeOwnerOnlyTempFolder("packwell-mirror-check-");
+    for (const fs::path& made : {first, second}) {
+        EXPECT_TRUE(fs::equivalent(made.parent_path(), tmp)) << Utf8FromPath(made);
+        EXPECT_EQ(std::count(planted.begin(), planted.end(), Utf8FromPath(made.filename())), 0);
+        EXPECT_TRUE(fs::is_directory(made) && fs::is_empty(made));
+#ifndef _WIN32
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
+    }
+    EXPECT_NE(first, second);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/settings/SharedValues.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileCallPath.h"
+#include "platform/OwnerOnlyFile.h"
 #include "tools/packwell-pack/PackError.h"
 #include "tools/packwell-pack/PackFiles.h"
 #include "tools/packwell-pack/PackLayout.h"
@@ -28,16 +29,15 @@ std::optional<platform::Sha256Digest> Wanted(const fs::path& modsDir, const Mani
     return std::nullopt;
 }
 
-// A folder of its own for the copies fetched, gone with this object.
+// A folder of its own for the copies fetched, gone with this object. Its name is drawn at random
+// and only this user may enter it: nobody else can plant or read a copy in the shared temporary folder.
 class Scratch {
 public:
     Scratch() {
-        std::error_code ec;
-        for (int i = 0;; ++i) {
-            path_ = fs::temp_directory_path(ec) / ("packwell-mirror-check-" + std::to_string(i));
-            if (ec) throw PackError("no folder for temporary files: " + ec.message());
-            if (fs::create_directory(path_, ec)) return;
-            if (ec || i > 1000) throw PackError("could not make a temporary folder: " + ec.message());
+        try {
+            path_ = platform::MakeOwnerOnlyTempFolder("packwell-mirror-check-");
+        } catch (const std::system_error& e) {
+            throw PackError(std::string("could not make a temporary folder: ") + e.what());
         }
     }
     ~Scratch() {
