@@ -1,6 +1,6 @@
 #pragma once
 // Base64 (RFC 4648, standard alphabet, padded) for keys and signatures. Reading is strict: one
-// text for one value, so no two texts of a signature both pass, on either system.
+// text for one value. (A signature's other value, s turned into n - s, is refused where it is verified.)
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/trust/Base64.h"
@@ -32,36 +34,73 @@ std::string Pkcs8Pem(const std::string& curveInside, bool withPoint) {
     return "-----BEGIN PRIVATE KEY-----\n" + EncodeBase64(der) + "\n-----END PRIVATE KEY-----\n";
 }
 
-// One table on both systems: what OpenSSL made verifies alike with libcrypto and with CNG.
-TEST(Signature, TheSameVectorsVerifyAlikeOnEverySystem) {
-    struct Case {
-        const char* what;
-        const char* signature;
-        std::string message;
-        bool verifies;
-    };
-    const std::string message = test::kVectorMessage;
-    const Case cases[] = {
-        {"OpenSSL's own signature", test::kVectorSignature, message, true},
-        {"the same with s mirrored", test::kVectorHighS, message, true},
-        {"one byte more in the message", test::kVectorSignature, message + " ", false},
-        {"one changed byte in the message", test::kVectorSignature, "[Update]\r\nlastversion=1.2.6.3\r\nserial=8\r\n", false},
-        {"s equal to the group order", test::kVectorSIsOrder, message, false},
-        {"r of zero", test::kVectorRZero, message, false},
-    };
-    for (const Case& c : cases) {
-        const auto signature = ParseSignatureText(c.signature);
-        ASSERT_TRUE(signature) << c.what;
-        EXPECT_EQ(platform::VerifyP256(VectorKey(), c.message, *signature), c.verifies) << c.what;
-    }
+// n, the group order, and n / 2 rounded down, written out here apart from the code under test.
+const std::string kOrderHex = "ffffffff00000000ffffffffffffffffbce6faada7179e84f3b9cac2fc632551";
+const std::string kHalfOrderHex = "7fffffff800000007fffffffffffffffde737d56d38bcf4279dce5617e3192a8";
 
-    auto flipped = *ParseSignatureText(test::kVectorSignature);
+// The signature with r (at 0) or s (at 32) set to the number written in hex.
+platform::P256Signature WithPart(platform::P256Signature signature, std::size_t at, const std::string& hex) {
+    for (std::size_t i = 0; i < 32; ++i) signature[at + i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+    return signature;
+}
+
+platform::P256Signature Signature(const char* text) { return *ParseSignatureText(text); }
+
+// One table on both systems: libcrypto and CNG take exactly the same signatures, and of r and s only
+// r in 1..n-1 and s in 1..n/2 (s and n - s sign alike; one text of each signature passes).
+TEST(Signature, TheSameCasesVerifyAlikeOnEverySystem) {
+    const auto low = Signature(test::kVectorLowS);
+    const std::string zero(64, '0');
+    const std::string one = zero.substr(1) + "1";
+    auto flipped = low;
     flipped[40] ^= 0x01;
-    EXPECT_FALSE(platform::VerifyP256(VectorKey(), message, flipped));
     auto offCurve = VectorKey();
     offCurve[64] ^= 0x01;
-    EXPECT_FALSE(platform::VerifyP256(offCurve, message, *ParseSignatureText(test::kVectorSignature)));
-    EXPECT_FALSE(platform::VerifyP256(platform::GenerateP256().point, message, *ParseSignatureText(test::kVectorSignature)));
+    struct Case {
+        const char* what;
+        platform::P256Signature signature;
+        std::string message = test::kVectorMessage;
+        platform::P256Point key = VectorKey();
+        bool verifies = false;
+    };
+    const Case cases[] = {
+        {"the low s", low, test::kVectorMessage, VectorKey(), true},
+        {"the same signature with the high s, as OpenSSL made it", Signature(test::kVectorSignature)},
+        {"one byte more in the message", low, std::string(test::kVectorMessage) + " "},
+        {"one changed byte in the message", low, "[Update]\r\nlastversion=1.2.6.3\r\nserial=8\r\n"},
+        {"a flipped bit in s", flipped},
+        {"r of zero", Signature(test::kVectorRZero)},
+        {"s of zero", WithPart(low, 32, zero)},
+        {"r equal to the group order", WithPart(low, 0, kOrderHex)},
+        {"s equal to the group order", Signature(test::kVectorSIsOrder)},
+        {"r all ones", WithPart(low, 0, std::string(64, 'f'))},
+        {"s all ones", WithPart(low, 32, std::string(64, 'f'))},
+        {"s of one", WithPart(low, 32, one)},
+        {"a point off the curve", low, test::kVectorMessage, offCurve},
+        {"another key", low, test::kVectorMessage, platform::GenerateP256().point},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::VerifyP256(c.key, c.message, c.signature), c.verifies) << c.what;
+}
+
+// The bounds themselves, to the last unit, and the turn of a high s into the low one.
+TEST(Signature, OnlyRBelowTheOrderAndSUpToItsHalfAreCanonical) {
+    const auto low = Signature(test::kVectorLowS);
+    const std::string halfPlusOne = kHalfOrderHex.substr(0, 63) + "9";
+    const std::string orderLessOne = kOrderHex.substr(0, 63) + "0";
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string hex;
+        bool canonical;
+    };
+    for (const Case& c : {Case{"s = n/2", 32, kHalfOrderHex, true}, Case{"s = n/2 + 1", 32, halfPlusOne, false},
+                          Case{"s = n - 1", 32, orderLessOne, false}, Case{"r = n - 1", 0, orderLessOne, true},
+                          Case{"r = n", 0, kOrderHex, false}, Case{"r = n/2 + 1", 0, halfPlusOne, true}})
+        EXPECT_EQ(platform::IsCanonicalP256(WithPart(low, c.at, c.hex)), c.canonical) << c.what;
+
+    EXPECT_EQ(platform::WithLowS(Signature(test::kVectorSignature)), low);
+    EXPECT_EQ(platform::WithLowS(low), low);
+    EXPECT_EQ(platform::WithLowS(WithPart(low, 32, orderLessOne)), WithPart(low, 32, std::string(63, '0') + "1"));
 }
 
 TEST(Signature, AKeyMadeHereSignsWhatItsPublicKeyVerifiesAndNothingElse) {
@@ -70,6 +109,17 @@ TEST(Signature, AKeyMadeHereSignsWhatItsPublicKeyVerifiesAndNothingElse) {
     EXPECT_TRUE(platform::VerifyP256(key.point, "manifest bytes", signature));
     EXPECT_FALSE(platform::VerifyP256(key.point, "manifest bytes!", signature));
     EXPECT_NE(platform::SignP256(key, "manifest bytes"), signature) << "ECDSA draws a fresh nonce every time";
+
+    // The system draws a high s half the time: every signature made here has the low one, the one
+    // clients take (64 high-or-low draws all low by chance: one in 2^64).
+    const auto halfOrder = WithPart({}, 32, kHalfOrderHex);
+    for (int i = 0; i < 64; ++i) {
+        const auto made = platform::SignP256(key, "manifest " + std::to_string(i));
+        EXPECT_TRUE(std::lexicographical_compare(made.begin() + 32, made.end(), halfOrder.begin() + 32, halfOrder.end()) ||
+                    std::equal(made.begin() + 32, made.end(), halfOrder.begin() + 32))
+            << "signature " << i << " has a high s";
+        EXPECT_TRUE(platform::VerifyP256(key.point, "manifest " + std::to_string(i), made)) << i;
+    }
 
     // A secret paired with another key's point signs for nobody: refused at once.
     platform::P256KeyPair mixed = key;
