@@ -17,16 +17,17 @@ AcceptedManifest LoadAccepted(const std::filesystem::path& appDataDir) {
     const IniData ini = IniData::Parse(file.text);
     const std::int64_t serial = ini.ReadInt64("Trust", "serial", 0);
     if (serial <= 0) return {};
-    return {serial, ReadManifest(ini).mirrors};
+    return {serial, ReadManifest(ini).mirrors, platform::ParseSha256Hex(ini.ReadString("Trust", "sha256", ""))};
 }
 
 bool RaiseAcceptedSerial(const std::filesystem::path& appDataDir, std::int64_t serial,
-                         const std::vector<std::string>& mirrors) {
-    // Read again just before writing: another copy may have accepted a newer one meanwhile.
+                         const platform::Sha256Digest& digest, const std::vector<std::string>& mirrors) {
+    // Read again just before writing: another copy may have accepted a newer one meanwhile. At the
+    // same serial a kept digest stays: those bytes, or ones accepted first, are the ones that pass.
     const AcceptedManifest kept = LoadAccepted(appDataDir);
-    if (serial < kept.serial || (serial == kept.serial && mirrors == kept.mirrors)) return true;
+    if (serial < kept.serial || (serial == kept.serial && kept.digest)) return true;
     try {
-        std::string text = "[Trust]\r\nserial=" + std::to_string(serial) + "\r\n";
+        std::string text = "[Trust]\r\nserial=" + std::to_string(serial) + "\r\nsha256=" + platform::Sha256Hex(digest) + "\r\n";
         if (!mirrors.empty()) text += FormatMirrors(mirrors);
         platform::WriteFileAtomically(appDataDir / kAcceptedSerialFile, text);
         return true;

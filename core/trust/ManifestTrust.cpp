@@ -20,11 +20,23 @@ TrustRefusal JudgeSignature(const TrustKeys& keys, std::string_view manifest, st
     return TrustRefusal::None;
 }
 
-TrustVerdict JudgeSignedFields(const IniData& parsed, std::int64_t highestSerial, std::chrono::sys_seconds now) {
+platform::Sha256Digest ManifestDigest(std::string_view bytes) {
+    platform::Sha256 sha;
+    sha.Update(bytes.data(), bytes.size());
+    return sha.Final();
+}
+
+TrustVerdict JudgeSignedFields(const IniData& parsed, const platform::Sha256Digest& digest, std::int64_t highestSerial,
+                               const std::optional<platform::Sha256Digest>& acceptedDigest, std::chrono::sys_seconds now) {
     TrustVerdict verdict{TrustRefusal::None, ReadSignedFields(parsed)};
     const SignedFields& fields = verdict.fields;
     if (!fields.serial) verdict.refusal = TrustRefusal::NoSerial;
     else if (*fields.serial < highestSerial) verdict.refusal = TrustRefusal::SerialRolledBack;
+    // Without a kept digest (a file from before digests were kept) the first bytes at that serial
+    // pass and are kept: nothing tells which ones were accepted, and refusing all would lock every
+    // upgraded player out until the pack is signed again.
+    else if (*fields.serial == highestSerial && acceptedDigest && *acceptedDigest != digest)
+        verdict.refusal = TrustRefusal::SerialReused;
     else if (!fields.expires) verdict.refusal = TrustRefusal::NoExpiry;
     else if (*fields.expires <= now) verdict.refusal = TrustRefusal::Expired;
     return verdict;
@@ -35,7 +47,7 @@ TrustVerdict JudgeManifest(const TrustKeys& keys, const TrustInputs& in) {
         return {refusal, {}};
     std::optional<IniData> own;
     const IniData& ini = in.parsed ? *in.parsed : own.emplace(IniData::Parse(std::string(in.manifest)));
-    return JudgeSignedFields(ini, in.highestSerial, in.now);
+    return JudgeSignedFields(ini, ManifestDigest(in.manifest), in.highestSerial, in.acceptedDigest, in.now);
 }
 
 std::string RefusalText(TrustRefusal refusal) {
@@ -56,6 +68,9 @@ std::string RefusalText(TrustRefusal refusal) {
         case TrustRefusal::SerialRolledBack:
             return "Сервер отдал более старый конфиг, чем уже принятый ранее: ничего не проверено и не загружено. "
                    "Сообщите администратору сервера.";
+        case TrustRefusal::SerialReused:
+            return "Сервер отдал другой конфиг с тем же номером (serial), что и уже принятый ранее: ничего не проверено "
+                   "и не загружено. Сообщите администратору сервера.";
         case TrustRefusal::NoExpiry:
             return "В подписанном конфиге сервера нет срока действия (expires): ничего не проверено и не загружено. "
                    "Сообщите администратору сервера.";

@@ -90,14 +90,18 @@ FetchedManifest FetchFrom(const std::string& baseUrl, const ManifestFetchRequest
     }
     const fs::path appDataDir = request.manifestPath.parent_path();
     const auto now = request.now ? request.now() : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    if (verdict) verdict = JudgeSignedFields(out.ini, LoadAcceptedSerial(appDataDir), now);
+    const platform::Sha256Digest digest = ManifestDigest(out.bytes);
+    if (verdict) {
+        const AcceptedManifest kept = LoadAccepted(appDataDir);
+        verdict = JudgeSignedFields(out.ini, digest, kept.serial, kept.digest, now);
+    }
     out.refusal = verdict.refusal;
     if (!verdict) {
         // Nothing may read it later as if it had been accepted.
         Remove(request.manifestPath);
         return out;
     }
-    RaiseAcceptedSerial(appDataDir, *verdict.fields.serial, ReadManifest(out.ini).mirrors);
+    RaiseAcceptedSerial(appDataDir, *verdict.fields.serial, digest, ReadManifest(out.ini).mirrors);
     out.programs = verdict.fields.programs;
     return out;
 }

@@ -113,13 +113,14 @@ TEST_F(SelfUpdateTest, WithKeysOnlyTheSignedNewProgramIsHandedOver) {
         {"an unsigned manifest announces nothing", ownKey + "=" + DigestHexOf(SmallProgram()) + "\r\n", false,
          UpdateOutcome::UpToDate},
     };
+    int serial = 0;  // each case a pack signed anew, as its publisher would: a text of its own, a serial of its own
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.shown.clear();
         exchanges.clear();
         const auto before = listDir(program.parent_path());
-        const std::string manifest =
-            "[Update]\r\nlastversion=1.2.7\r\nserial=1\r\nexpires=2999-01-01T00:00:00Z\r\n" + c.digestLine;
+        const std::string manifest = "[Update]\r\nlastversion=1.2.7\r\nserial=" + std::to_string(++serial) +
+                                     "\r\nexpires=2999-01-01T00:00:00Z\r\n" + c.digestLine;
         server.serve("/Update", manifest);
         server.serve(NewProgramServerPath(), SmallProgram());
         if (c.signedManifest) server.serve("/Update.sig", SignatureText(platform::SignP256(key, manifest)));

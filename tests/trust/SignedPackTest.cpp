@@ -182,6 +182,62 @@ TEST_F(SignedPack, AnOlderSerialIsRefusedAfterANewerOneAlsoAfterARestart) {
     EXPECT_EQ(Sync(), 0) << log_;
 }
 
+// At the kept serial only the bytes accepted at it pass: another validly signed pack of that serial
+// (here one whose dellist takes the player's own mod) is a replay, refused with the kept state as it
+// was. A higher serial passes and keeps its own bytes' digest.
+TEST_F(SignedPack, AtTheKeptSerialOnlyTheAcceptedBytesPass) {
+    const Pack first = Pack::Signed(Lists(), 5);
+    std::string takesKeep = Lists();
+    takesKeep.replace(takesKeep.find("mod1=old.jar"), 12, "mod1=keep.jar");
+    struct Case {
+        const char* what;
+        Pack next;
+        int status;
+        std::int64_t keptSerial;
+    };
+    const Case cases[] = {
+        {"the same bytes again", first, 0, 5},
+        {"other bytes at the same serial", Pack::Signed(takesKeep, 5), 2, 5},
+        {"a higher serial", Pack::Signed(takesKeep, 6), 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Client client;
+        client.Publish(first);
+        ASSERT_EQ(client.Sync(keys_), 0) << client.log;
+        const std::string keptBefore = test::readFile(client.DataDir() / kAcceptedSerialFile);
+
+        client.Publish(c.next);
+        EXPECT_EQ(client.Sync(keys_), c.status) << client.log;
+        const AcceptedManifest kept = LoadAccepted(client.DataDir());
+        EXPECT_EQ(kept.serial, c.keptSerial);
+        if (c.status == 0) {
+            EXPECT_EQ(kept.digest, ManifestDigest(c.next.manifest));
+            continue;
+        }
+        EXPECT_THAT(client.log, HasSubstr(RefusalText(TrustRefusal::SerialReused)));
+        EXPECT_EQ(test::readFile(client.DataDir() / kAcceptedSerialFile), keptBefore);
+        EXPECT_TRUE(fs::exists(client.Mod("keep.jar"))) << "the replayed dellist is not acted on";
+    }
+}
+
+// A kept serial written before digests were kept: the first pack at that serial passes (the player
+// is not locked out by the upgrade) and its bytes are the only ones that pass from then on.
+TEST_F(SignedPack, AKeptSerialWithoutADigestTakesTheFirstBytesAtItThenOnlyThose) {
+    client_.tmp.write("appdata/Quorvane/Packwell/Trust.ini", "[Trust]\r\nserial=5\r\n");
+    const Pack first = Pack::Signed(Lists(), 5);
+    client_.Publish(first);
+    EXPECT_EQ(Sync(), 0) << log_;
+    EXPECT_EQ(LoadAccepted(client_.DataDir()).digest, ManifestDigest(first.manifest));
+
+    client_.Publish(Pack::Signed(Lists(), 5, Now() - std::chrono::hours{1}));  // other expiry, other bytes
+    EXPECT_EQ(Sync(), 2) << log_;
+    EXPECT_THAT(log_, HasSubstr(RefusalText(TrustRefusal::SerialReused)));
+
+    client_.Publish(first);
+    EXPECT_EQ(Sync(), 0) << log_;
+}
+
 TEST_F(SignedPack, AModWhoseBytesAreNotTheSignedOnesIsNotKept) {
     Pack pack = Pack::Signed(Lists());
     pack.modBody = "other bytes, same size";
