@@ -25,6 +25,13 @@ bool IsZero(const Scalar& x) {
 
 }  // namespace
 
+bool InRangeP256(const P256Signature& signature) {
+    // Equal-length big-endian arrays compare as the numbers they hold.
+    const Scalar r = Part(signature, 0);
+    const Scalar s = Part(signature, 32);
+    return !IsZero(r) && r < kOrder && !IsZero(s) && s < kOrder;
+}
+
 bool IsCanonicalP256(const P256Signature& signature) {
     // Equal-length big-endian arrays compare as the numbers they hold.
     const Scalar r = Part(signature, 0);

@@ -18,21 +18,24 @@ struct P256KeyPair {
 };
 
 // Whether `signature` was made over `message` with the key whose public point is `point`. A point
-// off the curve, r or s of zero or beyond the group order, and s above half the order never verify.
-// (s and n - s make the same signature; only the low one is taken, checked here before the system's
-// library sees it, so every signature has one text and both systems judge it alike.)
+// off the curve, r or s of zero or beyond the group order never verify, checked here before the
+// system's library sees them, so both systems judge alike. s and n - s both verify: packs signed
+// before signing kept to the low s carry either, and nothing is keyed on a signature's text (a
+// manifest is known by its bytes and serial), so the second text gives an attacker nothing.
 bool VerifyP256(const P256Point& point, std::string_view message, const P256Signature& signature);
 
 // A new key from the system's random source. Throws std::runtime_error when the system cannot.
 P256KeyPair GenerateP256();
 
-// Whether r is in 1..n-1 and s in 1..n/2, n the group order.
+// Whether r and s are in 1..n-1, n the group order.
+bool InRangeP256(const P256Signature& signature);
+// Whether r is in 1..n-1 and s in 1..n/2: the one text of each signature that signing writes.
 bool IsCanonicalP256(const P256Signature& signature);
 
 // The same signature with s replaced by n - s when s is above n/2 (and below n).
 P256Signature WithLowS(const P256Signature& signature);
 
-// Signs `message` (hashed with SHA-256); s is always the low one. Throws std::runtime_error for a
+// Signs `message` (hashed with SHA-256); s is always the low one, so each new signature has one text. Throws std::runtime_error for a
 // key the system refuses (a secret that does not belong to its point included).
 P256Signature SignP256(const P256KeyPair& key, std::string_view message);
 

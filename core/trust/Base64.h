@@ -1,6 +1,7 @@
 #pragma once
 // Base64 (RFC 4648, standard alphabet, padded) for keys and signatures. Reading is strict: one
-// text for one value. (A signature's other value, s turned into n - s, is refused where it is verified.)
+// text for one value. A signature still has two values that verify (s and n - s); nothing is keyed
+// on a signature's text, and signing writes only the low one.
 #include <optional>
 #include <string>
 #include <string_view>

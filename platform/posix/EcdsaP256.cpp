@@ -66,7 +66,7 @@ std::vector<unsigned char> ToDer(const P256Signature& raw) {
 }  // namespace
 
 bool VerifyP256(const P256Point& point, std::string_view message, const P256Signature& signature) {
-    if (!IsCanonicalP256(signature)) return false;
+    if (!InRangeP256(signature)) return false;
     const Key key = MakeKey(point, nullptr);
     const std::vector<unsigned char> der = ToDer(signature);
     DigestContext context(EVP_MD_CTX_new());
@@ -111,7 +111,7 @@ P256Signature SignP256(const P256KeyPair& pair, std::string_view message) {
     if (!sig || BN_bn2binpad(ECDSA_SIG_get0_r(sig.get()), raw.data(), 32) != 32 ||
         BN_bn2binpad(ECDSA_SIG_get0_s(sig.get()), raw.data() + 32, 32) != 32)
         throw std::runtime_error("the signature could not be read");
-    raw = WithLowS(raw);  // the library draws either; clients take only the low one
+    raw = WithLowS(raw);  // the library draws either; new signatures keep to one text
     // A secret that is not the point's own signs for nobody: said now, not at every player's.
     if (!VerifyP256(pair.point, message, raw)) throw std::runtime_error("the secret does not belong to the public key");
     return raw;

@@ -53,7 +53,7 @@ Sha256Digest Hash(std::string_view message) {
 }  // namespace
 
 bool VerifyP256(const P256Point& point, std::string_view message, const P256Signature& signature) {
-    if (!IsCanonicalP256(signature)) return false;
+    if (!InRangeP256(signature)) return false;
     KeyHandle key;
     if (!Import(key, point, nullptr)) return false;
     Sha256Digest digest = Hash(message);
@@ -91,7 +91,7 @@ P256Signature SignP256(const P256KeyPair& pair, std::string_view message) {
                        static_cast<ULONG>(raw.size()), &length, 0) < 0 ||
         length != raw.size())
         throw std::runtime_error("the key was refused");
-    raw = WithLowS(raw);  // CNG draws either; clients take only the low one
+    raw = WithLowS(raw);  // CNG draws either; new signatures keep to one text
     // A secret that is not the point's own signs for nobody: said now, not at every player's.
     if (!VerifyP256(pair.point, message, raw)) throw std::runtime_error("the secret does not belong to the public key");
     return raw;

@@ -46,8 +46,9 @@ platform::P256Signature WithPart(platform::P256Signature signature, std::size_t 
 
 platform::P256Signature Signature(const char* text) { return *ParseSignatureText(text); }
 
-// One table on both systems: libcrypto and CNG take exactly the same signatures, and of r and s only
-// r in 1..n-1 and s in 1..n/2 (s and n - s sign alike; one text of each signature passes).
+// One table on both systems: libcrypto and CNG take exactly the same signatures, r and s in 1..n-1.
+// Both texts of a signature (s and n - s) verify: packs signed before signing kept to the low s
+// must not lock their players out.
 TEST(Signature, TheSameCasesVerifyAlikeOnEverySystem) {
     const auto low = Signature(test::kVectorLowS);
     const std::string zero(64, '0');
@@ -65,7 +66,8 @@ TEST(Signature, TheSameCasesVerifyAlikeOnEverySystem) {
     };
     const Case cases[] = {
         {"the low s", low, test::kVectorMessage, VectorKey(), true},
-        {"the same signature with the high s, as OpenSSL made it", Signature(test::kVectorSignature)},
+        {"the same signature with the high s, as OpenSSL made it", Signature(test::kVectorSignature), test::kVectorMessage,
+         VectorKey(), true},
         {"one byte more in the message", low, std::string(test::kVectorMessage) + " "},
         {"one changed byte in the message", low, "[Update]\r\nlastversion=1.2.6.3\r\nserial=8\r\n"},
         {"a flipped bit in s", flipped},
@@ -75,6 +77,7 @@ TEST(Signature, TheSameCasesVerifyAlikeOnEverySystem) {
         {"s equal to the group order", Signature(test::kVectorSIsOrder)},
         {"r all ones", WithPart(low, 0, std::string(64, 'f'))},
         {"s all ones", WithPart(low, 32, std::string(64, 'f'))},
+        {"s = n - 1 (in range, not this signature)", WithPart(low, 32, kOrderHex.substr(0, 63) + "0")},
         {"s of one", WithPart(low, 32, one)},
         {"a point off the curve", low, test::kVectorMessage, offCurve},
         {"another key", low, test::kVectorMessage, platform::GenerateP256().point},
@@ -87,6 +90,10 @@ TEST(Signature, OnlyRBelowTheOrderAndSUpToItsHalfAreCanonical) {
     const auto low = Signature(test::kVectorLowS);
     const std::string halfPlusOne = kHalfOrderHex.substr(0, 63) + "9";
     const std::string orderLessOne = kOrderHex.substr(0, 63) + "0";
+    // What verifying asks of either text: both parts in 1..n-1.
+    EXPECT_TRUE(platform::InRangeP256(WithPart(low, 32, orderLessOne)));
+    EXPECT_FALSE(platform::InRangeP256(WithPart(low, 32, kOrderHex)));
+    EXPECT_FALSE(platform::InRangeP256(WithPart(low, 0, std::string(64, '0'))));
     struct Case {
         const char* what;
         std::size_t at;

@@ -15,10 +15,10 @@ inline constexpr const char* kVectorKeyPem =
 inline constexpr const char* kVectorPublicKey =
     "MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEQaCcGB5s5KxGW1DY/ow1y0r5cPOwpAY6Zk6CzXzD3M83gRyY22+BhmG27zDwAVtnDPPH2ep+yz5FTiEqbmTiVQ==";
 inline constexpr const char* kVectorMessage = "[Update]\r\nlastversion=1.2.6.3\r\nserial=7\r\n";
-// OpenSSL drew s above n/2 here, so clients refuse this text of the signature.
+// OpenSSL drew s above n/2 here: packs signed so still verify.
 inline constexpr const char* kVectorSignature =
     "DNjluKw+Gtn9E/Oo347K0jncxvXId1kyxylyomzX02Xv0Av2lMwcffsbcSQiB/C2JOFKUqJg+G6SA9NAEb8LTQ==";
-// The same r with n - s, below n/2: the one text of this signature that clients take.
+// The same r with n - s, below n/2: the text signing writes now.
 inline constexpr const char* kVectorLowS =
     "DNjluKw+Gtn9E/Oo347K0jncxvXId1kyxylyomzX02UQL/QIazPjgwTkjtvd+A9JmAWwWwS2phZhtfeC6qQaBA==";
 // s = n, the group order: out of range.
