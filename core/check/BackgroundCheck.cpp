@@ -21,7 +21,11 @@ CheckStart BackgroundCheck::Start(StatusLog& log, CheckRequest request, SyncList
             found->outcome = RunCompatibilityCheck(log, request, found->lists);
         },
         [&lists, found, ended = std::move(ended)](std::exception_ptr error) {
-            if (!error && found->outcome.result == CheckResult::Checked) lists = std::move(found->lists);
+            // A refused manifest leaves nothing of the last one in play: its lists, and the program
+            // digests Setups+ and Forge would be judged by, go with it (found's are empty then).
+            const CheckResult result = found->outcome.result;
+            if (!error && (result == CheckResult::Checked || result == CheckResult::ManifestRefused))
+                lists = std::move(found->lists);
             if (ended) ended(found->outcome, error);
         });
     return started ? CheckStart::Started : CheckStart::NotNow;

@@ -28,7 +28,7 @@ public:
     explicit BackgroundCheck(PostToUi post) : job_(std::move(post)) {}
 
     // `log` and `lists` must outlive this object; `lists` is replaced on the UI thread, and
-    // only when the outcome is Checked.
+    // only when the outcome is Checked, or emptied when the manifest was refused.
     CheckStart Start(StatusLog& log, CheckRequest request, SyncLists& lists, Ended ended);
     bool Running() const { return job_.Running(); }
     // Closing: a manifest fetch still running stops, and no check starts any more.

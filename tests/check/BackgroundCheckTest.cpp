@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/check/BackgroundCheck.h"
+#include "core/trust/TrustKeys.h"
 #include "tests/support/DrainUntil.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TempDir.h"
@@ -74,6 +75,23 @@ TEST_F(BackgroundCheckTest, ListsAreReplacedOnlyWhenTheEndIsHandledHere) {
     EXPECT_FALSE(raised);
     EXPECT_EQ(lists.MissingList, std::vector<std::string>{"a.jar"});
     EXPECT_EQ(askedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+// A manifest the keys refuse (here: no signature beside it) leaves nothing of the last check in
+// play: no list to run, no program digest for Setups+ or Forge.
+TEST_F(BackgroundCheckTest, ARefusedManifestClearsWhatTheLastCheckFound) {
+    earlier.Programs.emplace();
+    lists = earlier;
+    const TrustKeys keys = TrustKeys::FromText("MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEQaCcGB5s5KxGW1DY/ow1y0r5cPOwpAY6Zk6CzXzD3M83gRyY22+BhmG27zDwAVtnDPPH2ep+yz5FTiEqbmTiVQ==");
+    ASSERT_TRUE(keys.required);
+    request.keys = &keys;
+    server.serve("/Update", "[modlist]\r\nCount=1\r\nmod1=a.jar\r\nmod1size=5\r\n");
+    ASSERT_EQ(Start(), CheckStart::Started);
+    ASSERT_TRUE(DrainUntil(queue, [&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, CheckResult::ManifestRefused);
+    EXPECT_TRUE(lists.MissingList.empty());
+    EXPECT_FALSE(lists.HasWork());
+    EXPECT_FALSE(lists.Programs.has_value());
 }
 
 TEST_F(BackgroundCheckTest, OfflineLogsItsTwoLinesAndStartsNothing) {

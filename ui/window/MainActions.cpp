@@ -31,7 +31,9 @@ void MainWindowState::CheckEnded(CheckResult result, std::exception_ptr error) {
         Guarded([&] { std::rethrow_exception(error); });
         return;
     }
-    // A check that did not get its manifest leaves the earlier lists and button state.
+    // A refused manifest leaves nothing to run (its lists are gone); one that did not arrive
+    // leaves the earlier lists and button state.
+    if (result == CheckResult::ManifestRefused) EnableDownload(false);
     if (result != CheckResult::Checked) return;
     EnableDownload(Lists.HasWork());
     if (Lists.HasWork()) FocusDownload();
