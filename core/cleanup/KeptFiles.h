@@ -1,15 +1,13 @@
 #pragma once
 // The files of a mods folder that the player's white-list keeps, known by what they are rather
 // than by the spelling the white-list holds: Windows opens "kept.jar" for "Kept.jar", "kept.jar."
-// and an 8.3 short name, and a hard link or a case-insensitive folder does the same anywhere. A
-// kept file is never offered for deletion under another of its names.
+// and an 8.3 short name, and a hard link or a case-insensitive folder does the same anywhere. The
+// question the cleanup asks of listed mods (ListedFiles), asked of the kept names.
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/cleanup/WhiteList.h"
-#include "platform/FileIdentity.h"
+#include "core/manifest/ListedFiles.h"
 
 namespace packwell {
 
@@ -23,14 +21,8 @@ public:
     bool Keeps(const std::string& name) const;
 
 private:
-    struct Entry {
-        std::string key;  // as Windows compares it, trailing dots and blanks dropped as Windows drops them
-        std::optional<platform::FileIdentity> file;
-    };
-
-    std::filesystem::path folder_;
     WhiteList list_;
-    std::vector<Entry> entries_;
+    ListedFiles files_;
 };
 
 }  // namespace packwell
