@@ -7,6 +7,7 @@
 #include "platform/Utf8Path.h"
 #include "net/FutureDownloads/FutureDownloads.h"
 #include "platform/FileCallPath.h"
+#include "platform/RemoveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +32,8 @@ FetchAndOpenOutcome Refused(const FetchAndOpenRequest& request, bool noDigest) {
 // Runs on the download's thread.
 FetchAndOpenOutcome Fetch(const FetchAndOpenRequest& request, const std::atomic<bool>& stop) {
     if (request.trust.Refused()) return Refused(request, true);
-    std::error_code ec;
-    fs::remove(platform::FileCallPath(request.file), ec);  // a copy still running stays, and the download then refuses it
+    // A copy still running stays, and the download then refuses it; a read-only one goes.
+    platform::RemoveFile(request.file);
     try {
         const auto fetched = FutureDownloads::Download(request.url, request.file,
                                                        {.bar = request.bar, .cancel = &stop, .sha256 = request.trust.sha256});

@@ -84,6 +84,17 @@ TEST_F(SetupsFixture, FreshCopyReplacesTheOldOneAndIsOpenedInTheGameFolder) {
     EXPECT_FALSE(setups_.Busy());
 }
 
+// A read-only old copy (Windows refuses DeleteFile for the mark alone) is replaced all the same.
+TEST_F(SetupsFixture, AReadOnlyOldCopyIsReplacedToo) {
+    server_.serve("/Settingss.exe", "fresh program");
+    const auto old = tmp_.write("game/Settingss.exe", "old program");
+    std::filesystem::permissions(old, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+    EXPECT_EQ(Start(nullptr).result, FetchAndOpenResult::Downloaded);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].content, "fresh program");
+}
+
 TEST_F(SetupsFixture, FailedDownloadOpensNothingAndRestoresTheLayout) {
     server_.serve("/Settingss.exe", "404: Not Found", 404);
     const FetchAndOpenOutcome r = Start();
