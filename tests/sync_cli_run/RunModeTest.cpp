@@ -165,8 +165,6 @@ TEST_F(SyncRunCli, CleanKeepsAWhiteListedFileUnderTheDellistsSpellingAndDeletesA
     EXPECT_THAT(test::listDir(VersionMods()), ElementsAre("a.jar", "kept-old.jar"));
 }
 
-// A name in both lists is deleted by the cleanup after the run: the folder is then short of
-// a listed mod, whatever the run itself achieved.
 // A name in both lists is a mod of the pack: the cleanup keeps it (deleting it only had every
 // run fetch it again), in any letter case, and the folder is in step.
 TEST_F(SyncRunCli, CleanNeverDeletesAListedMod) {
